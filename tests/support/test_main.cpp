@@ -1,6 +1,9 @@
 // Test entry shared by every test executable: an offscreen QApplication with a
 // pinned locale, then GoogleTest.
-#include <QApplication>
+#include "mathlib/error_unit.h"
+#include "platform/application.h"
+#include "support/scripted_dialogs.h"
+
 #include <QLocale>
 
 #include <gmock/gmock.h>
@@ -14,7 +17,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    // No real dialog ever waits for a user here: a prompt that no test
+    // scripted fails the running test, and fatal_error throws.
+    set_fatal_error_ending(FatalErrorEnding::throw_exception);
+    support::ScriptedDialogs no_prompts_expected;
     return RUN_ALL_TESTS();
 }
