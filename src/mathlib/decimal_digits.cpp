@@ -1,0 +1,36 @@
+#include "mathlib/decimal_digits.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+locale_t c_locale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+DecimalDigits decimal_digits(extended x, int significant)
+{
+    if (significant < 1)
+        significant = 1;
+    if (significant > 30)
+        significant = 30;
+    char buffer[80];
+    const locale_t previous = uselocale(c_locale());
+    std::snprintf(buffer, sizeof buffer, "%.*Le", significant - 1, x);
+    uselocale(previous);
+
+    DecimalDigits d;
+    const char* p = buffer;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p != '\0' && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.digits += *p;
+    if (*p == 'e')
+        d.exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
+    d.digits.resize(static_cast<std::size_t>(significant), '0');
+    return d;
+}
