@@ -1,0 +1,559 @@
+#include "platform/canvas.h"
+
+#include "platform/fonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+QRgb to_rgb(Colour c)
+{
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+Colour from_rgb(QRgb rgb)
+{
+    return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
+}
+
+namespace {
+
+// a * b / c rounded half away from zero.
+int mul_div(int a, int b, int c)
+{
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = (std::llabs(p) * 2 + c) / (2LL * c);
+    return static_cast<int>(p < 0 ? -q : q);
+}
+
+long long clamp_ll(long long v, long long lo, long long hi) { return std::min(std::max(v, lo), hi); }
+
+// Dash patterns (on, off, on, off ...) in pixels.
+const std::vector<int>& dash_pattern(PenStyle s)
+{
+    static const std::vector<int> none;
+    static const std::vector<int> dash = {18, 6};
+    static const std::vector<int> dot = {3, 3};
+    static const std::vector<int> dashdot = {9, 6, 3, 6};
+    static const std::vector<int> dashdotdot = {9, 3, 3, 3, 3, 3};
+    switch (s) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashdot;
+    case psDashDotDot: return dashdotdot;
+    default: return none;
+    }
+}
+
+// True when position p of a dash pattern is drawn (false: a gap).
+bool dash_on(const std::vector<int>& pattern, long long p)
+{
+    int period = 0;
+    for (int v : pattern)
+        period += v;
+    long long r = p % period;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (r < pattern[i])
+            return i % 2 == 0;
+        r -= pattern[i];
+    }
+    return true;
+}
+
+} // namespace
+
+int Font::size() const { return -mul_div(height, 72, 96); }
+void Font::set_size(int points) { height = -mul_div(points, 96, 72); }
+
+// The pixels one drawing call touches, over a rectangle of the image.
+class Canvas::Mask {
+public:
+    explicit Mask(const QRect& area) : area_(area), bits_(std::size_t(std::max(0, area.width())) * std::max(0, area.height()), 0) {}
+    const QRect& area() const { return area_; }
+    bool empty() const { return area_.isEmpty(); }
+    void set(long long x, long long y)
+    {
+        if (x >= area_.left() && x <= area_.right() && y >= area_.top() && y <= area_.bottom())
+            bits_[index(int(x), int(y))] = 1;
+    }
+    void clear(int x, int y)
+    {
+        if (area_.contains(x, y))
+            bits_[index(x, y)] = 0;
+    }
+    bool test(int x, int y) const { return area_.contains(x, y) && bits_[index(x, y)]; }
+
+private:
+    std::size_t index(int x, int y) const { return std::size_t(y - area_.top()) * area_.width() + (x - area_.left()); }
+    QRect area_;
+    std::vector<uint8_t> bits_;
+};
+
+Canvas::Canvas(QImage& image) : image_(image) {}
+
+namespace {
+
+std::string hex6(Colour c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06X", unsigned(c) & 0xFFFFFFu);
+    return buf;
+}
+
+const char* style_name(PenStyle s)
+{
+    static const char* names[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "clear", "insideframe"};
+    return (s >= psSolid && s <= psInsideFrame) ? names[s] : "?";
+}
+
+const char* mode_name(PenMode m)
+{
+    return m == pmXor ? "xor" : m == pmNotXor ? "notxor" : "copy";
+}
+
+} // namespace
+
+namespace {
+
+std::string polyline_text(const char* name, const std::vector<QPoint>& pts)
+{
+    std::string s = name;
+    for (const QPoint& p : pts)
+        s += " " + std::to_string(p.x()) + "," + std::to_string(p.y());
+    return s;
+}
+
+} // namespace
+
+void Canvas::log(const std::string& call, bool with_pen, bool with_brush, bool with_font)
+{
+    std::string s = call;
+    if (with_pen)
+        s += " pen=" + hex6(pen.colour) + "," + std::to_string(pen.width) + "," + style_name(pen.style) + "," +
+             mode_name(pen.mode);
+    if (with_brush)
+        s += " brush=" + hex6(brush.colour) + "," + (brush.style == bsClear ? "clear" : "solid");
+    if (with_font)
+        s += " font=" + font.name + "," + std::to_string(font.height) + "," + std::to_string(font.style) + "," +
+             hex6(font.colour);
+    record->push_back(s);
+}
+
+void Canvas::changed(const QRect& r)
+{
+    const QRect c = r.intersected(image_.rect());
+    if (!c.isEmpty() && on_change)
+        on_change(c);
+}
+
+void Canvas::apply(const Mask& mask, Colour colour, PenMode mode)
+{
+    const QRect a = mask.area().intersected(image_.rect());
+    if (a.isEmpty())
+        return;
+    const QRgb value = to_rgb(colour) & 0xFFFFFF;
+    QRect touched;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = a.left(); x <= a.right(); ++x) {
+            if (!mask.test(x, y))
+                continue;
+            QRgb& p = line[x];
+            switch (mode) {
+            case pmCopy: p = 0xFF000000u | value; break;
+            case pmXor: p = 0xFF000000u | ((p ^ value) & 0xFFFFFF); break;
+            case pmNotXor: p = 0xFF000000u | (~(p ^ value) & 0xFFFFFF); break;
+            }
+            touched |= QRect(x, y, 1, 1);
+        }
+    }
+    changed(touched);
+}
+
+// Adds the pixels of one stroke from `from` to `to`; dash_pos counts pattern pixels along
+// the path. Width-1 strokes leave out `to` unless last_pixel.
+void Canvas::stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_pos, bool last_pixel)
+{
+    const QRect area = mask.area();
+    if (pen.width <= 1) {
+        const std::vector<int>& pattern = dash_pattern(pen.style);
+        const long long x0 = from.x(), y0 = from.y();
+        const long long dx = static_cast<long long>(to.x()) - x0, dy = static_cast<long long>(to.y()) - y0;
+        const long long adx = std::llabs(dx), ady = std::llabs(dy);
+        const long long n = std::max(adx, ady);
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        const long long count = last_pixel ? n + 1 : n;
+        // Only the steps whose major coordinate lies within the area are visited.
+        long long i_lo = 0, i_hi = count - 1;
+        if (n > 0 && !area.isEmpty()) {
+            const bool xmajor = adx >= ady;
+            const long long m0 = xmajor ? x0 : y0;
+            const int ms = xmajor ? sx : sy;
+            const long long lo = xmajor ? area.left() : area.top(), hi = xmajor ? area.right() : area.bottom();
+            long long a = (lo - m0) * ms, b = (hi - m0) * ms;
+            if (a > b)
+                std::swap(a, b);
+            i_lo = std::max(i_lo, a);
+            i_hi = std::min(i_hi, b);
+        }
+        for (long long i = i_lo; i <= i_hi && !area.isEmpty(); ++i) {
+            long long x, y;
+            if (n == 0) {
+                x = x0;
+                y = y0;
+            } else if (adx >= ady) {
+                x = x0 + i * sx;
+                y = y0 + sy * static_cast<long long>((static_cast<__int128>(2) * i * ady + adx) / (2 * static_cast<__int128>(adx)));
+            } else {
+                y = y0 + i * sy;
+                x = x0 + sx * static_cast<long long>((static_cast<__int128>(2) * i * adx + ady) / (2 * static_cast<__int128>(ady)));
+            }
+            if (pattern.empty() || dash_on(pattern, dash_pos + i))
+                mask.set(x, y);
+            else if (gaps)
+                gaps->set(x, y);
+        }
+        // 720720 is a multiple of every pattern's period.
+        dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
+        return;
+    }
+    // A round-ended stroke of diameter pen.width; even widths sample at pixel corners.
+    const double r = pen.width / 2.0;
+    const double off = pen.width % 2 == 0 ? 0.5 : 0.0;
+    const double ax = from.x(), ay = from.y(), bx = to.x(), by = to.y();
+    const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+    const long long rr = pen.width / 2 + 2;
+    const long long ylo = std::max<long long>(area.top(), std::min(from.y(), to.y()) - rr);
+    const long long yhi = std::min<long long>(area.bottom(), std::max(from.y(), to.y()) + rr);
+    for (long long y = ylo; y <= yhi; ++y) {
+        const double py = y + off;
+        // The part of the segment within r of this row bounds the row's pixels.
+        double t0 = 0, t1 = 1;
+        if (vy != 0) {
+            double ta = (py - r - ay) / vy, tb = (py + r - ay) / vy;
+            if (ta > tb)
+                std::swap(ta, tb);
+            t0 = std::max(0.0, ta);
+            t1 = std::min(1.0, tb);
+            if (t0 > t1)
+                continue;
+        } else if (std::abs(py - ay) > r) {
+            continue;
+        }
+        const double xa = ax + t0 * vx, xb = ax + t1 * vx;
+        const long long xlo = std::max<long long>(area.left(), static_cast<long long>(std::floor(std::min(xa, xb) - r - 1)));
+        const long long xhi = std::min<long long>(area.right(), static_cast<long long>(std::ceil(std::max(xa, xb) + r + 1)));
+        for (long long x = xlo; x <= xhi; ++x) {
+            const double px = x + off;
+            double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = px - (ax + t * vx), ey = py - (ay + t * vy);
+            if (ex * ex + ey * ey < r * r)
+                mask.set(x, y);
+        }
+    }
+}
+
+namespace {
+
+// The image area a set of points can touch with a pen of the given width.
+QRect reach(const QImage& image, const std::vector<QPoint>& pts, int width)
+{
+    if (pts.empty())
+        return {};
+    long long x1 = pts[0].x(), x2 = x1, y1 = pts[0].y(), y2 = y1;
+    for (const QPoint& p : pts) {
+        x1 = std::min<long long>(x1, p.x());
+        x2 = std::max<long long>(x2, p.x());
+        y1 = std::min<long long>(y1, p.y());
+        y2 = std::max<long long>(y2, p.y());
+    }
+    const long long m = std::max(1, width) / 2 + 2;
+    const long long w = image.width(), h = image.height();
+    x1 = clamp_ll(x1 - m, 0, w);
+    x2 = clamp_ll(x2 + m, -1, w - 1);
+    y1 = clamp_ll(y1 - m, 0, h);
+    y2 = clamp_ll(y2 + m, -1, h - 1);
+    if (x1 > x2 || y1 > y2)
+        return {};
+    return QRect(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
+}
+
+} // namespace
+
+void Canvas::outline(const std::vector<QPoint>& path, bool last_pixel)
+{
+    if (pen.style == psClear || path.size() < 2)
+        return;
+    const QRect area = reach(image_, path, pen.width);
+    Mask mask(area);
+    Mask gaps(pen.width <= 1 && brush.style == bsSolid && !dash_pattern(pen.style).empty() ? area : QRect());
+    int dash = 0;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        stroke(mask, &gaps, path[i], path[i + 1], dash, last_pixel && i + 2 == path.size());
+    apply(mask, pen.colour, pen.mode);
+    if (!gaps.empty())
+        apply(gaps, brush.colour, pen.mode);
+}
+
+void Canvas::moveto(int x, int y)
+{
+    if (record)
+        log("moveto " + std::to_string(x) + " " + std::to_string(y), false, false, false);
+    pos_ = QPoint(x, y);
+}
+
+void Canvas::lineto(int x, int y)
+{
+    if (record)
+        log("lineto " + std::to_string(x) + " " + std::to_string(y), true, true, false);
+    outline({pos_, QPoint(x, y)}, false);
+    pos_ = QPoint(x, y);
+}
+
+void Canvas::polyline(const std::vector<QPoint>& points)
+{
+    if (record)
+        log(polyline_text("polyline", points), true, true, false);
+    outline(points, false);
+}
+
+void Canvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (record)
+        log("rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    const bool has_pen = pen.style != psClear;
+    std::vector<QPoint> path;
+    if (has_pen) {
+        const int r = x2 - 1, b = y2 - 1;
+        if (r == x1 || b == y1)
+            path = {QPoint(x1, y1), QPoint(r, b)}; // one pixel wide or high: a line, end included
+        else
+            path = {QPoint(x1, y1), QPoint(r, y1), QPoint(r, b), QPoint(x1, b), QPoint(x1, y1)};
+    }
+    if (brush.style != bsClear) {
+        QRect inner = has_pen ? QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2))
+                              : QRect(QPoint(x1, y1), QPoint(x2 - 2, y2 - 2));
+        inner = inner.intersected(image_.rect());
+        if (!inner.isEmpty()) {
+            Mask fill(inner);
+            for (int y = inner.top(); y <= inner.bottom(); ++y)
+                for (int x = inner.left(); x <= inner.right(); ++x)
+                    fill.set(x, y);
+            if (has_pen && pen.width > 1) {
+                // The fill stops where a thick outline begins.
+                Mask edge(reach(image_, path, pen.width));
+                int dash = 0;
+                for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                    stroke(edge, nullptr, path[i], path[i + 1], dash, false);
+                for (int y = inner.top(); y <= inner.bottom(); ++y)
+                    for (int x = inner.left(); x <= inner.right(); ++x)
+                        if (edge.test(x, y))
+                            fill.clear(x, y);
+            }
+            apply(fill, brush.colour, pen.mode);
+        }
+    }
+    if (has_pen)
+        outline(path, path.size() == 2);
+}
+
+void Canvas::ellipse(int x1, int y1, int x2, int y2)
+{
+    if (record)
+        log("ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    const QRect area = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(image_.rect());
+    if (area.isEmpty())
+        return;
+    const double cx = (double(x1) + x2) / 2, cy = (double(y1) + y2) / 2;
+    const double A = (double(x2) - x1) / 2, B = (double(y2) - y1) / 2;
+    auto inside = [&](int x, int y, double a, double b) {
+        if (a <= 0 || b <= 0)
+            return false;
+        const double u = (x + 0.5 - cx) / a, v = (y + 0.5 - cy) / b;
+        return u * u + v * v <= 1.0 + 1e-9;
+    };
+    const bool has_pen = pen.style != psClear;
+    const int w = std::max(1, pen.width);
+    Mask edge(area), fill(area);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!inside(x, y, A, B))
+                continue;
+            const bool rim = !inside(x - 1, y, A, B) || !inside(x + 1, y, A, B) || !inside(x, y - 1, A, B) ||
+                             !inside(x, y + 1, A, B) || (w > 1 && !inside(x, y, A - (w - 1), B - (w - 1)));
+            if (has_pen && rim)
+                edge.set(x, y);
+            else
+                fill.set(x, y);
+        }
+    }
+    if (brush.style != bsClear)
+        apply(fill, brush.colour, pen.mode);
+    if (has_pen)
+        apply(edge, pen.colour, pen.mode);
+}
+
+void Canvas::polygon(const std::vector<QPoint>& points)
+{
+    if (record)
+        log(polyline_text("polygon", points), true, true, false);
+    if (points.size() < 2)
+        return;
+    if (brush.style != bsClear && points.size() >= 3) {
+        QRect area = reach(image_, points, 1);
+        Mask fill(area);
+        std::vector<double> xs;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            xs.clear();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const QPoint a = points[i], b = points[(i + 1) % points.size()];
+                if (a.y() == b.y())
+                    continue;
+                const QPoint lo = a.y() < b.y() ? a : b, hi = a.y() < b.y() ? b : a;
+                if (y < lo.y() || y >= hi.y())
+                    continue;
+                xs.push_back(lo.x() + (double(y) - lo.y()) * (double(hi.x()) - lo.x()) / (double(hi.y()) - lo.y()));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+                const long long xa = std::max<long long>(area.left(), static_cast<long long>(std::ceil(xs[k])));
+                const long long xb = std::min<long long>(area.right(), static_cast<long long>(std::ceil(xs[k + 1])) - 1);
+                for (long long x = xa; x <= xb; ++x)
+                    fill.set(x, y);
+            }
+        }
+        if (pen.style != psClear) {
+            std::vector<QPoint> path = points;
+            path.push_back(points.front());
+            Mask edge(reach(image_, path, pen.width));
+            int dash = 0;
+            for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                stroke(edge, nullptr, path[i], path[i + 1], dash, false);
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (edge.test(x, y))
+                        fill.clear(x, y);
+        }
+        apply(fill, brush.colour, pen.mode);
+    }
+    std::vector<QPoint> path = points;
+    path.push_back(points.front());
+    outline(path, false);
+}
+
+void Canvas::fill_rect(int x1, int y1, int x2, int y2)
+{
+    if (record)
+        log("fill_rect " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), false, true, false);
+    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
+                        .intersected(image_.rect());
+    if (r.isEmpty() || x1 == x2 || y1 == y2)
+        return;
+    const QRgb v = 0xFF000000u | to_rgb(brush.colour);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, v);
+    }
+    changed(r);
+}
+
+void Canvas::textout(int x, int y, const QString& text)
+{
+    if (record)
+        log("textout " + std::to_string(x) + " " + std::to_string(y) + " " + text.toStdString(), false, true, true);
+    const QFont f = qfont(font);
+    const QString shown = font_text(font, text);
+    const QFontMetrics m(f);
+    const int w = m.horizontalAdvance(shown);
+    const QRect cell(x, y, w, m.height());
+    {
+        QPainter p(&image_);
+        if (brush.style == bsSolid)
+            p.fillRect(cell, QColor(to_rgb(brush.colour)));
+        p.setFont(f);
+        p.setPen(QColor(to_rgb(font.colour)));
+        p.drawText(x, y + m.ascent(), shown);
+    }
+    // Italic overhang may reach past the advance.
+    changed(cell.adjusted(-2, 0, m.height() / 2 + 2, 0));
+    pos_ = QPoint(x + w, y);
+}
+
+int Canvas::text_width(const QString& text) const
+{
+    return QFontMetrics(qfont(font)).horizontalAdvance(font_text(font, text));
+}
+
+int Canvas::text_height(const QString&) const
+{
+    return QFontMetrics(qfont(font)).height();
+}
+
+Colour Canvas::pixel(int x, int y) const
+{
+    if (!image_.rect().contains(x, y))
+        return -1;
+    return from_rgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void Canvas::set_pixel(int x, int y, Colour c)
+{
+    if (record)
+        log("set_pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex6(c), false, false, false);
+    if (!image_.rect().contains(x, y))
+        return;
+    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = 0xFF000000u | to_rgb(c);
+    changed(QRect(x, y, 1, 1));
+}
+
+void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect& src_rect)
+{
+    if (record)
+        log("copy_rect " + std::to_string(dest_rect.x()) + " " + std::to_string(dest_rect.y()) + " " + std::to_string(dest_rect.width()) + " " + std::to_string(dest_rect.height()), false, false, false);
+    if (dest_rect.isEmpty() || src_rect.isEmpty())
+        return;
+    {
+        QPainter p(&image_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (&source == this) {
+            const QImage copy = image_.copy(src_rect);
+            p.drawImage(dest_rect, copy);
+        } else {
+            p.drawImage(dest_rect, source.image_, src_rect);
+        }
+    }
+    changed(dest_rect);
+}
+
+void Canvas::draw(int x, int y, const QImage& picture)
+{
+    if (record)
+        log("draw " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture.width()) + " " + std::to_string(picture.height()), false, false, false);
+    {
+        QPainter p(&image_);
+        p.drawImage(x, y, picture);
+    }
+    changed(QRect(x, y, picture.width(), picture.height()));
+}
+
+} // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A colour value: red + 256 * green + 65536 * blue, each part 0 .. 255.
+using Colour = int;
+
+constexpr Colour clBlack = 0x000000;
+constexpr Colour clWhite = 0xFFFFFF;
+constexpr Colour clRed = 0x0000FF;
+constexpr Colour clGreen = 0x008000;
+constexpr Colour clLime = 0x00FF00;
+constexpr Colour clBlue = 0xFF0000;
+constexpr Colour clYellow = 0x00FFFF;
+constexpr Colour clAqua = 0xFFFF00;
+constexpr Colour clFuchsia = 0xFF00FF;
+constexpr Colour clPurple = 0x800080;
+constexpr Colour clTeal = 0x808000;
+constexpr Colour clGray = 0x808080;
+constexpr Colour clSilver = 0xC0C0C0;
+constexpr Colour clNavy = 0x800000;
+constexpr Colour clMaroon = 0x000080;
+constexpr Colour clOlive = 0x008080;
+
+// Colour value <-> QRgb (opaque).
+QRgb to_rgb(Colour c);
+Colour from_rgb(QRgb rgb);
+
+enum PenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum PenMode : int { pmCopy, pmXor, pmNotXor };
+enum BrushStyle : int { bsSolid, bsClear };
+enum FontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+struct Pen {
+    Colour colour = clBlack;
+    int width = 1;
+    PenStyle style = psSolid;
+    PenMode mode = pmCopy;
+    bool operator==(const Pen&) const = default;
+};
+
+struct Brush {
+    Colour colour = clWhite;
+    BrushStyle style = bsSolid;
+    bool operator==(const Brush&) const = default;
+};
+
+// A font by the program's own names ("times new roman", "symbol", ...; see fonts.h).
+// height < 0: character height in pixels; height > 0: cell height (ascent + descent);
+// size is in points at 96 pixels an inch: height = -(size * 96 / 72, rounded).
+struct Font {
+    std::string name = "MS Sans Serif";
+    int height = -11;
+    unsigned style = 0; // FontStyle bits
+    Colour colour = clBlack;
+
+    int size() const;
+    void set_size(int points);
+    bool operator==(const Font&) const = default;
+};
+
+// Drawing on an RGB32 image with the pixel rules of the Windows graphics interface:
+//
+// - moveto/lineto: a line from the pen position to (x, y) leaving out the end pixel; the pen
+//   position becomes (x, y). A pen of width above 1 draws a round-ended stroke of that
+//   diameter, end included. Styles dash/dot/dash-dot/dash-dot-dot apply to width-1 pens
+//   (segments of 18/6, 3/3, 9/6/3/6, 9/3/3/3/3/3 pixels, restarting at each call); when the
+//   brush is solid (opaque background) the gaps are drawn in the brush colour, else left
+//   alone. psClear draws nothing.
+// - rectangle(x1, y1, x2, y2) and ellipse(x1, y1, x2, y2): the shape within the pixels
+//   x1 .. x2 - 1, y1 .. y2 - 1 (right and bottom edges left out), outlined with the pen and
+//   filled with the brush unless it is clear. With a clear pen the filled rectangle is one
+//   pixel smaller to the right and bottom.
+// - polygon: the points joined and closed with the pen, the inside (even-odd) filled with
+//   the brush unless it is clear; inside pixels are those whose top-left corner lies inside.
+// - Pen modes: copy, XOR (pixel ^= colour) and not-XOR (pixel = ~(pixel ^ colour)) apply to
+//   lines, outlines and the fills of rectangle, ellipse and polygon. Every call sets each
+//   pixel it touches once, so the same XOR or not-XOR call twice restores the image exactly.
+// - fill_rect(x1, y1, x2, y2): the brush colour over x1 .. x2 - 1, y1 .. y2 - 1, copy mode.
+// - textout(x, y, text): text with its cell's top-left corner at (x, y) in the font colour;
+//   the cell is filled in the brush colour when the brush is solid. The pen position becomes
+//   (x + text width, y). Pen modes do not apply to text.
+// - pixel(x, y): the colour there, -1 outside the image; set_pixel ignores points outside.
+// - copy_rect: a block copied (stretched when the sizes differ) from another canvas.
+//
+// Text is a sequence of Unicode code points; a font's own code points (the "symbol" font's
+// 242 for the integral sign) are the characters of those codes. std::string text is UTF-8.
+// The canvas reports every changed rectangle through on_change.
+class Canvas {
+public:
+    explicit Canvas(QImage& image);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    Pen pen;
+    Brush brush;
+    Font font;
+
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    void moveto(int x, int y);
+    void lineto(int x, int y);
+    QPoint pen_pos() const { return pos_; }
+    void rectangle(int x1, int y1, int x2, int y2);
+    void ellipse(int x1, int y1, int x2, int y2);
+    void polygon(const std::vector<QPoint>& points);
+    void polyline(const std::vector<QPoint>& points);
+    void fill_rect(int x1, int y1, int x2, int y2);
+    void fill_rect(const QRect& r) { fill_rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+    void textout(int x, int y, const QString& text);
+    void textout(int x, int y, const std::string& utf8) { textout(x, y, QString::fromStdString(utf8)); }
+    int text_width(const QString& text) const;
+    int text_width(const std::string& utf8) const { return text_width(QString::fromStdString(utf8)); }
+    int text_height(const QString& text) const;
+    int text_height(const std::string& utf8) const { return text_height(QString::fromStdString(utf8)); }
+
+    Colour pixel(int x, int y) const;
+    void set_pixel(int x, int y, Colour c);
+
+    // Copies the block src_rect of source into dest_rect here, stretched to its size.
+    void copy_rect(const QRect& dest_rect, const Canvas& source, const QRect& src_rect);
+    // Draws a whole image with its top-left corner at (x, y).
+    void draw(int x, int y, const QImage& picture);
+
+    // Called with each rectangle the canvas changed.
+    std::function<void(const QRect&)> on_change;
+    // When set, every drawing call appends a line naming it, its arguments and the pen,
+    // brush or font it used, e.g. "lineto 30 40 pen=0000FF,1,solid,copy".
+    std::vector<std::string>* record = nullptr;
+
+private:
+    class Mask;
+    void apply(const Mask& mask, Colour colour, PenMode mode);
+    void stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_pos, bool last_pixel);
+    void outline(const std::vector<QPoint>& path, bool last_pixel);
+    void changed(const QRect& r);
+    void log(const std::string& call, bool with_pen, bool with_brush, bool with_font);
+
+    QImage& image_;
+    QPoint pos_{0, 0};
+};
+
+} // namespace platform

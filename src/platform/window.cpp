@@ -1,0 +1,292 @@
+#include "platform/window.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+MouseButton button_of(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+} // namespace
+
+ClientArea::ClientArea(Window& owner) : QWidget(&owner), owner_(owner)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void ClientArea::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect r = e->rect();
+    p.drawImage(r.topLeft(), owner_.image_, r);
+}
+
+void ClientArea::resizeEvent(QResizeEvent*)
+{
+    owner_.client_resized();
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    owner_.FormMouseDown(button_of(e->button()), Window::shift_of(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    owner_.FormMouseDown(button_of(e->button()), Window::shift_of(e->modifiers(), e->buttons()) | ssDouble, p.x(), p.y());
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    owner_.FormMouseMove(Window::shift_of(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    owner_.FormMouseUp(button_of(e->button()), Window::shift_of(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+Window::Window(QWidget* parent) : QWidget(parent), image_(0, 0, QImage::Format_RGB32), canvas_(image_)
+{
+    client_ = new ClientArea(*this);
+    client_->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    canvas_.on_change = [this](const QRect& r) {
+        dirty_ |= r;
+        client_->update(r);
+    };
+    layout_client();
+}
+
+Window::~Window() = default;
+
+void Window::create()
+{
+    if (created_)
+        return;
+    created_ = true;
+    FormCreate();
+}
+
+int Window::client_width() const { return client_->width(); }
+int Window::client_height() const { return client_->height(); }
+
+void Window::set_client_size(int width, int height)
+{
+    const int menu = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+    resize(width, height + menu);
+    layout_client();
+}
+
+void Window::set_bounds(int left, int top, int width, int height)
+{
+    move(left, top);
+    resize(width, height);
+    layout_client();
+}
+
+void Window::set_menu_bar(QMenuBar* bar)
+{
+    menu_bar_ = bar;
+    if (bar)
+        bar->setParent(this);
+    layout_client();
+}
+
+void Window::layout_client()
+{
+    int top = 0;
+    if (menu_bar_) {
+        top = menu_bar_->sizeHint().height();
+        menu_bar_->setGeometry(0, 0, width(), top);
+    }
+    client_->setGeometry(0, top, width(), std::max(0, height() - top));
+    client_resized();
+}
+
+void Window::client_resized()
+{
+    const QSize s = client_->size();
+    if (s == image_.size())
+        return;
+    QImage next(s, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = next;
+    if (created_) {
+        FormResize();
+        invalidate();
+    }
+}
+
+void Window::resizeEvent(QResizeEvent*)
+{
+    layout_client();
+}
+
+void Window::showEvent(QShowEvent*)
+{
+    if (!shown_once_) {
+        shown_once_ = true;
+        invalidate();
+    }
+}
+
+void Window::invalidate()
+{
+    if (paint_queued_)
+        return;
+    paint_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (paint_queued_)
+            run_paint();
+    });
+}
+
+void Window::repaint_now()
+{
+    run_paint();
+}
+
+void Window::run_paint()
+{
+    paint_queued_ = false;
+    const Brush keep = canvas_.brush;
+    canvas_.brush = Brush{colour, bsSolid};
+    canvas_.fill_rect(image_.rect());
+    canvas_.brush = keep;
+    FormPaint();
+}
+
+void Window::flush()
+{
+    if (!dirty_.isEmpty())
+        client_->repaint(dirty_);
+    dirty_ = QRect();
+}
+
+void Window::set_modal_result(int r)
+{
+    modal_result_ = r;
+}
+
+ShiftState Window::shift_of(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    ShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+int Window::virtual_key(int k, Qt::KeyboardModifiers mods)
+{
+    const bool keypad = mods & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return keypad ? int(VK_NUMPAD0) + (k - Qt::Key_0) : '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return VK_F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Asterisk: return keypad ? int(VK_MULTIPLY) : int('8');
+    case Qt::Key_Plus: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Period: case Qt::Key_Greater: return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Comma: case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Slash: case Qt::Key_Question: return keypad ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return VK_OEM_7;
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    default: return 0;
+    }
+}
+
+void Window::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const ShiftState shift = shift_of(mods);
+    const int vk = virtual_key(e->key(), mods);
+    if (vk == 0)
+        return;
+    int key = vk;
+    FormKeyDown(key, shift);
+    key = vk; // as in the original, clearing the key does not hold back the character
+    const bool ctrl = shift & ssCtrl, alt = shift & ssAlt;
+    if (alt)
+        return; // Alt alone gives a system key; Ctrl with Alt gives no character
+    QChar ch;
+    if (ctrl) {
+        if (key >= 'A' && key <= 'Z')
+            ch = QChar(key - 'A' + 1);
+    } else if (!e->text().isEmpty()) {
+        ch = e->text().at(0);
+    }
+    if (!ch.isNull())
+        FormKeyPress(ch);
+}
+
+} // namespace platform

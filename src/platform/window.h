@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QMenuBar;
+
+namespace platform {
+
+// Shift state of a mouse or key event.
+enum ShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using ShiftState = unsigned;
+
+enum MouseButton : int { mbLeft, mbRight, mbMiddle };
+
+// Virtual key codes passed to FormKeyDown.
+enum VirtualKey : int {
+    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
+    VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110,
+    VK_DIVIDE = 111, VK_F1 = 112, VK_OEM_1 = 186, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188,
+    VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190, VK_OEM_2 = 191, VK_OEM_3 = 192, VK_OEM_4 = 219,
+    VK_OEM_5 = 220, VK_OEM_6 = 221, VK_OEM_7 = 222,
+};
+
+class Window;
+
+// The client area: shows the window canvas and carries the child controls, which are
+// ordinary Qt widgets parented to it at client coordinates.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClientArea(Window& owner);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    Window& owner_;
+};
+
+// A window drawn on at any time: its client area owns a persistent RGB32 image (kept across
+// resizes, new parts white) that every drawing goes to through canvas(); Qt's paint event
+// only copies that image to the screen. Program logic runs in the Form... handlers:
+// - FormCreate: once, from create(), which the code that builds the window calls.
+// - FormPaint: the window's own repaint into the canvas; run after showing, after a resize
+//   and after invalidate() (queued), or at once by repaint_now().
+// - FormResize: after the client area changed size (the image is already resized).
+// - FormMouseDown/Move/Up: client coordinates, the button and the shift state.
+// - FormKeyDown: the virtual key code and the exact modifier set; FormKeyPress: the
+//   character typed (none while Ctrl and Alt are both held or Alt alone is held; Ctrl with a
+//   letter gives its control code). A handler may set the key to 0 to swallow it.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    void create();
+    Canvas& canvas() { return canvas_; }
+    QImage& image() { return image_; }
+    QWidget* client() const { return client_; }
+    int client_width() const;
+    int client_height() const;
+    void set_client_size(int width, int height);
+    // Outer place and size (the top-level frame is the system's).
+    void set_bounds(int left, int top, int width, int height);
+    // The menu bar sits above the client area.
+    void set_menu_bar(QMenuBar* bar);
+
+    // Colour the client area is cleared to before a queued paint.
+    Colour colour = clWhite;
+    // Scroll positions of a scrolled client area (0 when it does not scroll).
+    int horz_scroll_position = 0;
+    int vert_scroll_position = 0;
+
+    // Queues a full repaint: clear to colour, then FormPaint.
+    void invalidate();
+    // Clears and runs FormPaint now.
+    void repaint_now();
+    // Shows what was drawn so far at once (during a long computation).
+    void flush();
+
+    int modal_result() const { return modal_result_; }
+    void set_modal_result(int r);
+
+    // Turns Qt key and modifier values into the program's.
+    static int virtual_key(int qt_key, Qt::KeyboardModifiers mods);
+    static ShiftState shift_of(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
+
+    virtual void FormCreate() {}
+    virtual void FormPaint() {}
+    virtual void FormResize() {}
+    virtual void FormMouseDown(MouseButton, ShiftState, int, int) {}
+    virtual void FormMouseMove(ShiftState, int, int) {}
+    virtual void FormMouseUp(MouseButton, ShiftState, int, int) {}
+    virtual void FormKeyDown(int& /*key*/, ShiftState) {}
+    virtual void FormKeyPress(QChar& /*key*/) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    friend class ClientArea;
+    void client_resized();
+    void run_paint();
+    void layout_client();
+
+    QImage image_;
+    Canvas canvas_;
+    ClientArea* client_ = nullptr;
+    QMenuBar* menu_bar_ = nullptr;
+    QRect dirty_;
+    bool created_ = false;
+    bool paint_queued_ = false;
+    bool shown_once_ = false;
+    int modal_result_ = 0;
+};
+
+} // namespace platform
