@@ -1,0 +1,127 @@
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Records its handler calls.
+class LogWindow : public Window {
+public:
+    std::vector<std::string> log;
+    void FormCreate() override { log.push_back("create"); }
+    void FormPaint() override
+    {
+        log.push_back("paint");
+        canvas().brush.colour = clRed;
+        canvas().fill_rect(0, 0, 10, 10);
+    }
+    void FormResize() override { log.push_back("resize " + std::to_string(client_width()) + "x" + std::to_string(client_height())); }
+    void FormMouseDown(MouseButton b, ShiftState s, int x, int y) override { log.push_back("down " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y)); }
+    void FormMouseMove(ShiftState s, int x, int y) override { log.push_back("move " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y)); }
+    void FormMouseUp(MouseButton b, ShiftState s, int x, int y) override { log.push_back("up " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y)); }
+    void FormKeyDown(int& key, ShiftState s) override { log.push_back("keydown " + std::to_string(key) + " " + std::to_string(s)); }
+    void FormKeyPress(QChar& key) override { log.push_back("keypress " + std::to_string(key.unicode())); }
+};
+
+} // namespace
+
+TEST(Window, CanvasIsThePersistentClientImage)
+{
+    LogWindow w;
+    w.create();
+    w.create();
+    w.set_client_size(120, 80);
+    EXPECT_EQ(w.image().size(), QSize(120, 80));
+    w.show();
+    QApplication::processEvents();
+    ASSERT_GE(w.log.size(), 2u);
+    EXPECT_EQ(w.log[0], "create");
+    EXPECT_EQ(w.log.back(), "paint");
+    EXPECT_EQ(w.canvas().pixel(5, 5), clRed);
+
+    // Drawing outside any paint shows on the screen copy.
+    w.canvas().set_pixel(50, 40, clBlue);
+    w.flush();
+    const QImage shown = w.client()->grab().toImage();
+    EXPECT_EQ(from_rgb(shown.pixel(50, 40)), clBlue);
+
+    // A resize keeps the picture; new parts are white until the window paints them.
+    w.log.clear();
+    w.set_client_size(160, 90);
+    EXPECT_EQ(w.image().size(), QSize(160, 90));
+    EXPECT_EQ(w.canvas().pixel(50, 40), clBlue);
+    EXPECT_EQ(w.canvas().pixel(150, 85), clWhite);
+    ASSERT_FALSE(w.log.empty());
+    EXPECT_EQ(w.log[0], "resize 160x90");
+    QApplication::processEvents();
+    EXPECT_EQ(w.log.back(), "paint");
+}
+
+TEST(Window, MouseHandlersGetButtonShiftAndClientPosition)
+{
+    LogWindow w;
+    w.create();
+    w.set_client_size(100, 100);
+    w.show();
+    QApplication::processEvents();
+    w.log.clear();
+    QTest::mousePress(w.client(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseMove(w.client(), QPoint(30, 40));
+    QTest::mouseRelease(w.client(), Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 40));
+    QTest::mousePress(w.client(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 6));
+    QTest::mouseRelease(w.client(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 6));
+    const std::vector<std::string> expected = {
+        "down 0 9 10,20", "move 8 30,40", "up 0 1 30,40", "down 1 20 5,6", "up 1 4 5,6",
+    };
+    EXPECT_EQ(w.log, expected);
+}
+
+TEST(Window, KeysGiveVirtualCodesExactModifiersAndCharacters)
+{
+    LogWindow w;
+    w.create();
+    w.show();
+    QApplication::processEvents();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text; // what the system gives as the event's text
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_P, Qt::NoModifier, "p", {"keydown 80 0", "keypress 112"}},
+        {Qt::Key_P, Qt::ShiftModifier, "P", {"keydown 80 1", "keypress 80"}},
+        {Qt::Key_P, Qt::ControlModifier, "\x10", {"keydown 80 4", "keypress 16"}},
+        {Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, "\x18", {"keydown 88 6"}},
+        {Qt::Key_X, Qt::AltModifier, "x", {"keydown 88 2"}},
+        {Qt::Key_Left, Qt::NoModifier, "", {"keydown 37 0"}},
+        {Qt::Key_Return, Qt::NoModifier, "\r", {"keydown 13 0", "keypress 13"}},
+    };
+    for (const Case& c : cases) {
+        w.log.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        QApplication::sendEvent(&w, &press);
+        EXPECT_EQ(w.log, c.expected) << c.key;
+    }
+}
+
+TEST(Window, ChildControlsSitAtClientPositions)
+{
+    Window w;
+    w.create();
+    w.set_client_size(200, 100);
+    auto* edit = new QLineEdit(w.client());
+    edit->setGeometry(20, 30, 80, 20);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(edit->mapTo(w.client(), QPoint(0, 0)), QPoint(20, 30));
+}
