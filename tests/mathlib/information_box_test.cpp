@@ -196,6 +196,24 @@ TEST(InformationBox, OnlyOkClosesIt)
     EXPECT_EQ(platform::show_modal(form), platform::mrOk);
 }
 
+TEST(InformationBox, AMessageWhileOneIsShownFailsToItsCaller)
+{
+    ScriptedDialogs script;
+    bool refused = false;
+    script.expect_modal("error_form", [&](QWidget&) {
+        try {
+            information_box(2, "-", "second");
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        EXPECT_EQ(error_form->Label2->text(), "first");
+        error_form->BitBtn1->click();
+    });
+    information_box(1, "-", "first");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(script.information_box_numbers(), std::vector<int>{1});
+}
+
 TEST(InformationBox, AllowedBoxesAreRecordedWithoutScripting)
 {
     ScriptedDialogs script;

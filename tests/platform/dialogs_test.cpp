@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -267,6 +269,52 @@ TEST(QtDialogs, QuestionsAndMessages)
     press_in_message_box(QMessageBox::Abort, &text, &title);
     platform::dialogs().fatal("Impossible state");
     EXPECT_EQ(text, "Impossible state");
+}
+
+// Answers the file dialog shown next with name, after reading its set-up.
+void answer_file_dialog(const QString& name, QString* folder, QStringList* filters)
+{
+    when_shown([=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog shown";
+            return;
+        }
+        *folder = dialog->directory().absolutePath();
+        *filters = dialog->nameFilters();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST(QtDialogs, FileDialogs)
+{
+    RealDialogs real;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder_path = QDir(dir.path()).absolutePath();
+    QString folder;
+    QStringList filters;
+
+    answer_file_dialog(folder_path + "/picture", &folder, &filters);
+    EXPECT_EQ(platform::dialogs().save_file({dir.path(), "bitmap files|*.bmp", ".bmp", {}, {}}),
+              folder_path + "/picture.bmp");
+    EXPECT_EQ(folder, folder_path);
+    EXPECT_EQ(filters, QStringList{"bitmap files (*.bmp)"});
+
+    QFile existing(folder_path + "/sine.eqn");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    answer_file_dialog(folder_path + "/sine.eqn", &folder, &filters);
+    EXPECT_EQ(platform::dialogs().open_file({dir.path(), "Equation files|*.eqn", "eqn", {}, {}}),
+              folder_path + "/sine.eqn");
+
+    answer_file_dialog(QString(), &folder, &filters);
+    EXPECT_EQ(platform::dialogs().open_file({dir.path(), "Equation files|*.eqn", "eqn", {}, {}}), "");
 }
 
 TEST(QtDialogs, NameFilters)
