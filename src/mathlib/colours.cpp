@@ -1,9 +1,10 @@
 #include "mathlib/colours.h"
 
+#include "mathlib/errors.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -22,7 +23,7 @@ int rgb_of(int red, int green, int blue)
 {
     const std::int64_t value = std::int64_t(red) + 256 * std::int64_t(green) + 65536 * std::int64_t(blue);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw std::overflow_error("Integer overflow");
+        throw ERangeError("Integer overflow");
     return int(value);
 }
 
@@ -60,7 +61,7 @@ int index_of_colour(int colour)
 QString colour_hex(int colour)
 {
     if (colour < 0 || colour > white)
-        throw std::out_of_range("Range check error");
+        throw ERangeError("Range check error");
     auto two = [](int part) { return QStringLiteral("%1").arg(part, 2, 16, QLatin1Char('0')).toUpper(); };
     return two(red_of(colour)) + two(green_of(colour)) + two(blue_of(colour));
 }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// Throws std::overflow_error when the value does not fit an integer.
+// Throws ERangeError when the value does not fit an integer.
 int rgb_of(int red, int green, int blue);
 int red_of(int colour);
 int green_of(int colour);
@@ -16,6 +16,6 @@ int colour_of_index(int index);
 // Grid index of a colour; a colour not in the grid gives 15.
 int index_of_colour(int colour);
 
-// Six upper-case hexadecimal digits: red, green, blue. Throws
-// std::out_of_range for a value that is not a plain RGB value.
+// Six upper-case hexadecimal digits: red, green, blue. Throws ERangeError
+// for a value that is not a plain RGB value.
 QString colour_hex(int colour);

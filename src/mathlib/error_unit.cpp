@@ -1,6 +1,7 @@
 #include "mathlib/error_unit.h"
 
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ Terror_form::Terror_form(QWidget* parent)
 {
     setObjectName(QStringLiteral("error_form"));
     setWindowTitle(QStringLiteral("Tallix 98 Information"));
-    QFont form_font(QStringLiteral("Liberation Sans"));
+    QFont form_font(platform::font_family("ms sans serif"));
     form_font.setPixelSize(11); // MS Sans Serif 8 point at 96 dots per inch
     setFont(form_font);
     setAutoFillBackground(true);

@@ -1,8 +1,8 @@
 #include "mathlib/colours.h"
 
-#include <gtest/gtest.h>
+#include "mathlib/errors.h"
 
-#include <stdexcept>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,9 +62,9 @@ TEST(Colours, PartsAndValue)
 
 TEST(Colours, RgbOfOverflowRaises)
 {
-    EXPECT_THROW(rgb_of(0, 0, 40000), std::overflow_error);
-    EXPECT_THROW(rgb_of(0, 0, -40000), std::overflow_error);
-    EXPECT_THROW(rgb_of(2147483647, 1, 0), std::overflow_error);
+    EXPECT_THROW(rgb_of(0, 0, 40000), ERangeError);
+    EXPECT_THROW(rgb_of(0, 0, -40000), ERangeError);
+    EXPECT_THROW(rgb_of(2147483647, 1, 0), ERangeError);
     EXPECT_EQ(rgb_of(0, 0, 32767), 32767 * 65536);
 }
 
@@ -80,9 +80,9 @@ TEST(Colours, HexForm)
 
 TEST(Colours, HexOfANonRgbValueRaises)
 {
-    EXPECT_THROW(colour_hex(-1), std::out_of_range);
-    EXPECT_THROW(colour_hex(-2147483647 - 1), std::out_of_range);
-    EXPECT_THROW(colour_hex(0x1000000), std::out_of_range);
+    EXPECT_THROW(colour_hex(-1), ERangeError);
+    EXPECT_THROW(colour_hex(-2147483647 - 1), ERangeError);
+    EXPECT_THROW(colour_hex(0x1000000), ERangeError);
 }
 
 } // namespace
