@@ -18,6 +18,7 @@ struct DecimalDigits {
     int exponent = 0;   // x = 0.d1d2... * 10^(exponent + 1), i.e. d1.d2... * 10^exponent
 };
 
-// x (finite) rounded to `significant` digits (1 ... 30), round half to even on
-// the exact binary value.
+// x (finite) rounded to 18 significant digits, and those rounded half away from
+// zero to `significant` digits (1 ... 18), so that a value written in decimal
+// rounds as its decimal digits say.
 DecimalDigits decimal_digits(extended x, int significant);

@@ -1,11 +1,14 @@
 #include "mathlib/maths95.h"
 
+#include "mathlib/decimal_digits.h"
 #include "mathlib/errors.h"
 
 #include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -489,10 +492,12 @@ extended scaled_by_power(extended a, int k)
     return s;
 }
 
-// m * 10^k with one rounding.
-extended times_power(extended m, int k)
+// m * 10^k correctly rounded, the way the decimal literal would be read.
+extended times_power(int m, int k)
 {
-    return k >= 0 ? m * power_of_ten(k) : m / power_of_ten(-k);
+    char text[32];
+    std::snprintf(text, sizeof text, "%de%d", m, k);
+    return strtold_l(text, nullptr, c_locale());
 }
 
 } // namespace

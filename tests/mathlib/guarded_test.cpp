@@ -229,20 +229,20 @@ TEST_P(GuardedTable, GivesValueAndFlag)
 
 INSTANTIATE_TEST_SUITE_P(Maths95, GuardedTable, ::testing::ValuesIn(guarded_cases));
 
-TEST(Guarded, SelectionsLeaveASetFlagAlone)
+TEST(GuardedRoutines, SelectionsLeaveASetFlagAlone)
 {
     int err = 1;
     EXPECT_NEAR(static_cast<double>(safe_ncr(err, 5, 2, 0.3L)), 10.0, 1e-12);
     EXPECT_EQ(err, 1);
 }
 
-TEST(Guarded, SelectionBeyondTheExtendedRangeThrows)
+TEST(GuardedRoutines, SelectionBeyondTheExtendedRangeThrows)
 {
     int err = 0;
     EXPECT_THROW(safe_ncr(err, 2000000000, 1000000000, 0.3L), EMathError);
 }
 
-TEST(Guarded, PolarAngleStaysBelowTwoPi)
+TEST(GuardedRoutines, PolarAngleStaysBelowTwoPi)
 {
     int err = 0;
     const extended a = polar_angle(err, 1, -1e-30L);
