@@ -1,0 +1,115 @@
+#pragma once
+
+#include "formula/evaluation_settings.h"
+#include "formula/glyph_codes.h"
+#include "formula/hyglif.h"
+#include "formula/variables.h"
+#include "mathlib/extended.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Tform1;
+
+// Formula kinds.
+namespace formula_kind {
+constexpr int none = 0;
+constexpr int x_of_y = 1;
+constexpr int y_of_x = 2;
+constexpr int polar_R = 3;
+constexpr int polar_theta = 4;
+constexpr int parametric_x = 5;
+constexpr int parametric_y = 6;
+constexpr int implicit = 7;
+constexpr int first_order_de = 8;
+constexpr int second_order_de = 9;
+constexpr int assignment = 10;
+} // namespace formula_kind
+
+// Flags of Tformula::find_hyglif.
+namespace find_flag {
+constexpr int backward = 1;
+constexpr int number = 2;
+constexpr int variable = 4;
+constexpr int function = 8;
+constexpr int opening = 16;
+constexpr int closing = 32;
+constexpr int jump_pairs = 64;
+constexpr int part_open = 128;
+constexpr int part_close = 256;
+constexpr int constant = 512;
+constexpr int minus = 1024;
+} // namespace find_flag
+
+// A formula as typed: a list of glyphs, with its compiled program.
+class Tformula {
+public:
+    static constexpr int capacity = 201;      // room in the glyph list
+    static constexpr int insert_limit = 190;  // a list holding more refuses insertions
+
+    Tformula(int left, int top, int base_size, Tform1* display_form, Tform1* main_form,
+             Tvariables* variables, const Tevaluation_settings* settings = nullptr);
+    virtual ~Tformula();
+    Tformula(const Tformula&) = delete;
+    Tformula& operator=(const Tformula&) = delete;
+
+    // The glyph at index, or the sentinel for an index outside the list.
+    Thyglif& hyglif_at(int index);
+    const Thyglif& hyglif_at(int index) const;
+
+    // Inserts a glyph at index 0 .. hyglif_count (any other index does
+    // nothing). A list of more than 190 glyphs refuses it with information
+    // box 200. Links at or beyond the index move up. True when inserted.
+    virtual bool add_hyglif(int index, std::unique_ptr<Thyglif> glyph);
+    // Removes the glyph at index and hands it back (empty outside the list).
+    // Links beyond the index move down.
+    virtual std::unique_ptr<Thyglif> remove_hyglif(int index);
+    // Whether count more glyphs can all go in. A command that inserts a
+    // structure asks first, so that a structure goes in whole or not at all;
+    // when they do not fit information box 200 is shown once.
+    bool room_for(int count);
+    // Whether count more glyphs fit, without a message.
+    bool fits(int count) const { return hyglif_count + count <= insert_limit + 1; }
+    // Frees every glyph.
+    void clear_hyglifs();
+
+    bool uses_variable(int k) const;
+    bool uses_variable_right(int k) const;
+    bool depends_on_variable(int k) const;
+    bool is_assignment_of(int k) const;
+    bool is_relation_of(int k) const;
+    static bool is_prefix_function(int code);
+
+    // Directional search from index by the flags of find_flag; -1 for none.
+    int find_hyglif(int index, int flags) const;
+
+    const Tevaluation_settings& evaluation_settings() const { return *settings; }
+
+    std::uint8_t formula_kind = formula_kind::none;
+    int colour = 0;
+    std::array<std::unique_ptr<Thyglif>, capacity> hyglifs;
+    int hyglif_count = 0;
+    int base_size = 0;
+    Tvariables* variables = nullptr;
+    Tform1* display_form = nullptr;
+    Tform1* main_form = nullptr;
+    const Tevaluation_settings* settings = nullptr;
+    int top = 0;
+    int left = 0;
+    extended residual = 0;
+    bool relation_mode = false;
+    int relation = 0;          // 0 for "=", else the glyph code 50 .. 53
+    bool shown = true;         // false while hidden behind the view password
+    std::string password;      // empty for none
+
+    // Returned for any index outside the list: code 255, every position, size
+    // and box field -7, after_index, partner and owner 255.
+    Thyglif sentinel;
+
+private:
+    int variables_count() const { return variables ? variables->count() : 0; }
+    static bool is_linking(int code);
+};
