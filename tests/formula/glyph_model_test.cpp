@@ -1,5 +1,6 @@
 #include "formula/formula.h"
 #include "support/glyph_notation.h"
+#include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,21 @@ TEST_F(GlyphModel, SentinelOutsideTheList)
 TEST_F(GlyphModel, InsertionLimit)
 {
     fill(190);
+    support::ScriptedDialogs script;
     EXPECT_TRUE(f.add_hyglif(5, make_hyglif(2)));
     EXPECT_EQ(f.hyglif_count, 191);
+    EXPECT_TRUE(script.information_boxes().empty());
     const std::vector<int> before = codes();
     for (int index : {0, 100, 191}) {
+        script.expect_information_box(200);
         EXPECT_FALSE(f.add_hyglif(index, make_hyglif(3)));
         EXPECT_EQ(codes(), before);
+    }
+    script.verify();
+    ASSERT_EQ(script.information_boxes().size(), 3u);
+    for (const auto& box : script.information_boxes()) {
+        EXPECT_EQ(box.message, "Maximum formula size has been exceeded");
+        EXPECT_EQ(box.more_info, "-");
     }
     EXPECT_EQ(f.hyglif_count, 191);
     EXPECT_EQ(f.hyglif_at(5).code, 2);
@@ -113,10 +123,19 @@ TEST_F(GlyphModel, RoomForAWholeStructure)
 {
     // A structure of five glyphs fits while the list holds at most 186.
     struct Case { int count; int glyphs; bool fits; };
+    support::ScriptedDialogs script;
+    script.allow_information_boxes();
     for (const Case c : {Case{186, 5, true}, Case{187, 5, false}, Case{190, 1, true}, Case{190, 2, false},
                          Case{191, 1, false}, Case{0, 7, true}, Case{184, 7, true}, Case{185, 7, false}}) {
         fill(c.count);
+        const std::size_t boxes = script.information_boxes().size();
         EXPECT_EQ(f.room_for(c.glyphs), c.fits) << c.count << " + " << c.glyphs;
+        // A refused structure is reported once.
+        ASSERT_EQ(script.information_boxes().size(), boxes + (c.fits ? 0 : 1));
+        if (!c.fits) {
+            EXPECT_EQ(script.information_boxes().back().number, 200);
+        }
+        EXPECT_EQ(f.fits(c.glyphs), c.fits);
         EXPECT_EQ(f.hyglif_count, c.count);
         // Glyph by glyph the same number goes in.
         int accepted = 0;
