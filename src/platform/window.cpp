@@ -1,5 +1,8 @@
 #include "platform/window.h"
 
+#include "platform/dialogs.h"
+#include "platform/modal.h"
+
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -191,6 +194,8 @@ void Window::flush()
 void Window::set_modal_result(int r)
 {
     modal_result_ = r;
+    if (r != mrNone)
+        end_modal(*this, r);
 }
 
 ShiftState Window::shift_of(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)

@@ -92,6 +92,7 @@ public:
     void flush();
 
     int modal_result() const { return modal_result_; }
+    // Sets the result; any result but mrNone ends the window's modal run.
     void set_modal_result(int r);
 
     // Turns Qt key and modifier values into the program's.

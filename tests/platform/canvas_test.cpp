@@ -22,7 +22,7 @@ namespace {
 std::set<std::pair<int, int>> drawn(const QImage& img, Colour background = clWhite)
 {
     std::set<std::pair<int, int>> s;
-    for (const QPoint& p : test::pixels_not(img, background))
+    for (const QPoint& p : support::pixels_not(img, background))
         s.insert({p.x(), p.y()});
     return s;
 }
@@ -46,7 +46,7 @@ TEST(CanvasLine, LeavesOutTheEndPixel)
         b.canvas().moveto(c.from.x(), c.from.y());
         b.canvas().lineto(c.to.x(), c.to.y());
         const auto px = drawn(b.image());
-        SCOPED_TRACE(test::pixel_map(b.image(), b.image().rect()));
+        SCOPED_TRACE(support::pixel_map(b.image(), b.image().rect()));
         EXPECT_EQ(int(px.size()), c.expected_count);
         EXPECT_FALSE(px.count({c.to.x(), c.to.y()}));
         if (c.expected_count > 0) {
@@ -76,7 +76,7 @@ TEST(CanvasLine, HugeCoordinatesAreClippedExactly)
     Canvas& c = b.canvas();
     c.moveto(-2147000000, 12);
     c.lineto(2147000000, 12);
-    EXPECT_EQ(test::count_colour(b.image(), clBlack, QRect(0, 12, 50, 1)), 50);
+    EXPECT_EQ(support::count_colour(b.image(), clBlack, QRect(0, 12, 50, 1)), 50);
     EXPECT_EQ(int(drawn(b.image()).size()), 50);
     // A steep line far outside leaves the picture alone.
     c.moveto(-2147000000, -2147000000);
@@ -93,7 +93,7 @@ TEST(CanvasLine, ThickPenDrawsAStrokeOfItsWidth)
         c.moveto(10, 20);
         c.lineto(50, 20);
         SCOPED_TRACE(w);
-        EXPECT_EQ(test::count_colour(b.image(), clBlack, QRect(30, 0, 1, 40)), w);
+        EXPECT_EQ(support::count_colour(b.image(), clBlack, QRect(30, 0, 1, 40)), w);
         EXPECT_EQ(c.pixel(50, 20), clBlack); // round end, end included
     }
 }
@@ -127,13 +127,13 @@ TEST(CanvasRectangle, LeavesOutRightAndBottomEdges)
     EXPECT_EQ(c.pixel(15, 11), clWhite);
     EXPECT_EQ(c.pixel(14, 12), clWhite);
     EXPECT_EQ(c.pixel(6, 7), clRed);
-    EXPECT_EQ(test::count_colour(b.image(), clBlue), 2 * 10 + 2 * 4);
-    EXPECT_EQ(test::count_colour(b.image(), clRed), 8 * 4);
+    EXPECT_EQ(support::count_colour(b.image(), clBlue), 2 * 10 + 2 * 4);
+    EXPECT_EQ(support::count_colour(b.image(), clRed), 8 * 4);
 
     c.brush.style = bsClear;
     c.pen.colour = clGreen;
     c.rectangle(20, 20, 25, 25);
-    EXPECT_EQ(test::count_colour(b.image(), clGreen), 16);
+    EXPECT_EQ(support::count_colour(b.image(), clGreen), 16);
     EXPECT_EQ(c.pixel(22, 22), clWhite);
 }
 
@@ -144,7 +144,7 @@ TEST(CanvasRectangle, FillRectIsCopyModeWithTheBrush)
     c.pen.mode = pmXor;
     c.brush.colour = clYellow;
     c.fill_rect(2, 3, 7, 9);
-    EXPECT_EQ(test::count_colour(b.image(), clYellow), 5 * 6);
+    EXPECT_EQ(support::count_colour(b.image(), clYellow), 5 * 6);
     EXPECT_EQ(c.pixel(6, 8), clYellow);
     EXPECT_EQ(c.pixel(7, 8), clWhite);
 }
@@ -175,8 +175,8 @@ TEST(CanvasPolygon, FillsInsideAndOutlinesThroughEveryVertex)
     c.pen.colour = clBlue;
     c.brush.colour = clRed;
     c.polygon({{5, 5}, {15, 5}, {15, 15}, {5, 15}});
-    EXPECT_EQ(test::count_colour(b.image(), clBlue), 40);
-    EXPECT_EQ(test::count_colour(b.image(), clRed), 81);
+    EXPECT_EQ(support::count_colour(b.image(), clBlue), 40);
+    EXPECT_EQ(support::count_colour(b.image(), clRed), 81);
     EXPECT_EQ(c.pixel(15, 15), clBlue);
 }
 
@@ -202,7 +202,7 @@ TEST(CanvasModes, OverlayDrawnTwiceRestoresEveryPixel)
         for (const Overlay& o : overlays) {
             SCOPED_TRACE(std::string(o.name) + (mode == pmXor ? " xor" : " not-xor"));
             Bitmap b(100, 70);
-            b.canvas().draw(0, 0, test::noise_image(100, 70, 7));
+            b.canvas().draw(0, 0, support::noise_image(100, 70, 7));
             const QImage before = b.image().copy();
             for (int k = 0; k < 2; ++k) {
                 Canvas& c = b.canvas();
@@ -210,10 +210,10 @@ TEST(CanvasModes, OverlayDrawnTwiceRestoresEveryPixel)
                 c.brush = Brush{clWhite, bsSolid};
                 o.draw(c);
                 if (k == 0) {
-                    EXPECT_FALSE(test::image_difference(before, b.image()).empty());
+                    EXPECT_FALSE(support::image_difference(before, b.image()).empty());
                 }
             }
-            EXPECT_EQ(test::image_difference(before, b.image()), "");
+            EXPECT_EQ(support::image_difference(before, b.image()), "");
         }
     }
 }
@@ -253,15 +253,15 @@ TEST(CanvasCopy, CopiesAndStretchesBlocksBetweenCanvases)
     src.canvas().brush.colour = clRed;
     src.canvas().fill_rect(0, 0, 5, 5);
     dst.canvas().copy_rect(QRect(10, 10, 5, 5), src.canvas(), QRect(0, 0, 5, 5));
-    EXPECT_EQ(test::count_colour(dst.image(), clRed), 25);
+    EXPECT_EQ(support::count_colour(dst.image(), clRed), 25);
     EXPECT_EQ(dst.canvas().pixel(10, 10), clRed);
     dst.canvas().copy_rect(QRect(20, 20, 10, 10), src.canvas(), QRect(0, 0, 5, 5));
-    EXPECT_EQ(test::count_colour(dst.image(), clRed, QRect(20, 20, 10, 10)), 100);
+    EXPECT_EQ(support::count_colour(dst.image(), clRed, QRect(20, 20, 10, 10)), 100);
 }
 
 TEST(CanvasRecord, ListsTheCallsWithTheirPens)
 {
-    test::RecordingCanvas r(50, 50);
+    support::RecordingCanvas r(50, 50);
     Canvas& c = r.canvas();
     c.moveto(1, 2);
     c.pen = Pen{clRed, 2, psDot, pmXor};
@@ -331,13 +331,13 @@ TEST(CanvasText, SymbolQDrawsTheThetaGlyph)
     b.canvas().font = Font{"Liberation Serif", -24, 0, clBlack};
     a.canvas().textout(5, 5, QString("q"));
     b.canvas().textout(5, 5, QString::fromUtf8("θ"));
-    EXPECT_EQ(test::image_difference(a.image(), b.image()), "");
+    EXPECT_EQ(support::image_difference(a.image(), b.image()), "");
     EXPECT_FALSE(drawn(a.image()).empty());
     // The Latin q in the same face looks different.
     Bitmap q(60, 40);
     q.canvas().font = b.canvas().font;
     q.canvas().textout(5, 5, QString("q"));
-    EXPECT_NE(test::image_difference(a.image(), q.image()), "");
+    EXPECT_NE(support::image_difference(a.image(), q.image()), "");
     EXPECT_EQ(a.canvas().text_width(QString("q")), b.canvas().text_width(QString::fromUtf8("θ")));
 }
 
@@ -376,7 +376,7 @@ TEST(CanvasText, TopLeftPlacementBackgroundAndPenPosition)
     t.canvas().font = c.font;
     t.canvas().brush.style = bsClear;
     t.canvas().textout(10, 15, QString("Hg"));
-    EXPECT_EQ(test::count_colour(t.image(), clYellow), 0);
+    EXPECT_EQ(support::count_colour(t.image(), clYellow), 0);
     EXPECT_EQ(t.canvas().pixel(10, 15), clWhite);
 }
 

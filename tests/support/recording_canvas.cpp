@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace test {
+namespace support {
 
 RecordingCanvas::RecordingCanvas(int width, int height) : bitmap(width, height)
 {
@@ -75,4 +75,4 @@ std::string pixel_map(const QImage& image, const QRect& area, platform::Colour b
     return s;
 }
 
-} // namespace test
+} // namespace support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace support {
 
 // An image canvas (white, of the given size) that also lists every drawing call made on it.
 class RecordingCanvas {
@@ -40,4 +40,4 @@ std::string image_difference(const QImage& a, const QImage& b);
 // Rows of '#' (not background) and '.' over area, for failure messages.
 std::string pixel_map(const QImage& image, const QRect& area, platform::Colour background = platform::clWhite);
 
-} // namespace test
+} // namespace support
