@@ -13,6 +13,13 @@
 // fails (overflow, invalid operation, division by zero); underflow is no failure.
 // floor_int and factorial_of_real throw ERangeError outside the 32-bit range.
 //
+// The circular and hyperbolic formulas (sinh, cosh, tanh, arcsin, arccos,
+// arsinh, arcosh, artanh) are computed with the C library's functions of the same
+// meaning: the same values within rounding, without the cancellation of the plain
+// formulas (arsinh of large negative x, sinh of tiny x) and with the same failure
+// domains. Negative bases with whole exponents take the magnitude in closed form
+// and the sign from the parity; ln n! for large n comes from ln Gamma.
+//
 // Names: every routine lives in the global namespace except `hypot`, which is
 // maths95::hypot. A global `hypot(extended, extended)` would clash with the C
 // library's ::hypot and with the `using std::hypot` that <math.h> performs, so

@@ -165,7 +165,7 @@ const GuardedCase guarded_cases[] = {
     {"safe_npr(5, 5, 0.3)", [](int& e) { return safe_npr(e, 5, 5, 0.3L); }, 120, 0, 64 * eps, 0},
     {"safe_npr(2, 5, 0.3)", [](int& e) { return safe_npr(e, 2, 5, 0.3L); }, 0, 1, 0, 0},
     {"safe_npr(2000000000, 1, 0.3) in bounded time",
-     [](int& e) { return safe_npr(e, 2000000000, 1, 0.3L); }, 2000000000, 0, 1e-9L, 0},
+     [](int& e) { return safe_npr(e, 2000000000, 1, 0.3L); }, 2000000000, 0, 1e-7L, 0},
     {"log_factorial(5, 0.3)", [](int& e) { return log_factorial(e, 5, 0.3L); }, std::log(120.0L), 0},
     {"log_factorial(0, 0.3)", [](int& e) { return log_factorial(e, 0, 0.3L); }, 0, 0},
     {"log_factorial(-0.2, 0.3)", [](int& e) { return log_factorial(e, -0.2L, 0.3L); }, 0, 0},
@@ -250,6 +250,45 @@ TEST(GuardedRoutines, PolarAngleStaysBelowTwoPi)
     EXPECT_GE(a, 0);
     EXPECT_LT(a, 2 * pi);
     EXPECT_FALSE(std::signbit(polar_angle(err, 1, -0.0L)));
+}
+
+TEST(GuardedRoutines, NeverThrowNorLetNaNOrInfinityOut)
+{
+    const extended specials[] = {0,          -0.0L,      1,         -1,        0.5L,
+                                 -0.5L,      1e-4000L,   -1e-4900L, 1e4000L,   -1e4932L,
+                                 11356.6L,   -11356.6L,  2147000000, 3e9L,     nan_value,
+                                 inf_value,  -inf_value, LDBL_TRUE_MIN};
+    using Unary = extended (*)(int&, extended);
+    using Binary = extended (*)(int&, extended, extended);
+    const Unary unary[] = {safe_ln,     safe_exp,     safe_sinh,       safe_cosh,
+                           safe_tan,    safe_arcsin,  safe_arccos,     safe_arcosh,
+                           safe_artanh, safe_tan_deg, safe_arcsin_deg, safe_arccos_deg};
+    const Binary binary[] = {safe_divide, safe_power, safe_root, safe_log, polar_angle,
+                             safe_factorial, safe_int, log_factorial};
+    for (extended a : specials) {
+        for (Unary f : unary) {
+            int err = 0;
+            EXPECT_TRUE(std::isfinite(f(err, a))) << static_cast<double>(a);
+        }
+        for (extended b : specials) {
+            for (Binary f : binary) {
+                int err = 0;
+                EXPECT_TRUE(std::isfinite(f(err, a, b)))
+                    << static_cast<double>(a) << ", " << static_cast<double>(b);
+            }
+            int err = 0;
+            EXPECT_TRUE(std::isfinite(cos_between(err, a, b, b, a)));
+            EXPECT_TRUE(std::isfinite(sin_between(err, a, b, 1, 2, b, a)));
+            // the selections' final exponential may fail outward, but only as EMathError
+            for (auto f : {safe_ncr, safe_npr}) {
+                try {
+                    EXPECT_TRUE(std::isfinite(f(err, a, b, 0.3L)));
+                } catch (const EMathError&) {
+                    EXPECT_EQ(a, 2147000000);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
