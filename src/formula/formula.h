@@ -3,6 +3,7 @@
 #include "formula/evaluation_settings.h"
 #include "formula/glyph_codes.h"
 #include "formula/hyglif.h"
+#include "formula/value_pool.h"
 #include "formula/variables.h"
 #include "mathlib/extended.h"
 
@@ -88,6 +89,34 @@ public:
 
     const Tevaluation_settings& evaluation_settings() const { return *settings; }
 
+    // Compiles the glyph list into the instruction list over the value pool.
+    // err 0 on success, 1 after a failure reported in an information box.
+    void compile(int& err);
+    // Whether the last compile succeeded with a program that can run: it has
+    // instructions and every operand names an entry of the pool.
+    bool can_evaluate() const { return compiled_; }
+    // The operation of the last instruction, 0 when there is none (or when
+    // the last slot is the second slot of a sum or product).
+    int last_operation() const;
+
+    // Variable k's entry of the value pool (constant_count + k). Setting a
+    // variable the formula was not compiled with is ignored; reading one
+    // gives 0.
+    void set_variable(int k, extended value);
+    extended variable_value(int k) const;
+
+    // Runs the program with its last instruction as "=": a variable on the
+    // left (not for kind 7) receives the right side's value, otherwise
+    // residual is set. err 1 after any failure.
+    void evaluate(int& err);
+    // Runs the program with every relation giving 1 or 0; true when the
+    // final value is not 0.
+    bool evaluate_relation(int& err);
+    // As evaluate, then the residual (left side minus right side).
+    extended evaluate_residual(int& err);
+    // Runs the instructions; the last instruction's result, 0 after an error.
+    extended run_program(int& err);
+
     std::uint8_t formula_kind = formula_kind::none;
     int colour = 0;
     std::array<std::unique_ptr<Thyglif>, capacity> hyglifs;
@@ -99,6 +128,17 @@ public:
     const Tevaluation_settings* settings = nullptr;
     int top = 0;
     int left = 0;
+    // Compiled program (see compiler.cpp and evaluator.cpp).
+    std::vector<int> tokens;   // compiler work list: codes below 256, 256 + p the value at pool index p
+    int token_count = 0;
+    int program_end = 0;       // one past the last instruction
+    int constant_count = 0;
+    int variable_count = 0;
+    Tvalue_pool values;
+    std::vector<int> ops;      // indexed by instruction number, from constant_count + variable_count
+    std::vector<int> left_args;
+    std::vector<int> right_args;
+
     extended residual = 0;
     bool relation_mode = false;
     int relation = 0;          // 0 for "=", else the glyph code 50 .. 53
@@ -110,6 +150,18 @@ public:
     Thyglif sentinel;
 
 private:
+    friend class Tcompiler;
+
+    void clear_program();
+    // Checks every operand of the compiled program against the pool.
+    bool program_is_sound() const;
+
+    bool compiled_ = false;
+    // Second slots of sums and products, indexed like ops.
+    std::vector<unsigned char> sum_tail_;
+    // Total loop passes allowed to the sums and products of one evaluation.
+    static constexpr long max_loop_passes = 1000000;
+
     int variables_count() const { return variables ? variables->count() : 0; }
     static bool is_linking(int code);
 };

@@ -13,6 +13,7 @@ namespace {
 struct Item {
     int code;
     bool structural;
+    bool raw = false; // given by its code: never linked
 };
 
 const std::map<std::string, int>& named_codes()
@@ -109,7 +110,7 @@ std::vector<Item> read_items(const Tformula& formula, std::string_view s)
                 code = code * 10 + (s[j++] - '0');
             if (j == i + 1 || code > 255)
                 fail(s, "bad #code");
-            add(code);
+            items.push_back({code, is_structure_code(code), true});
             i = j - 1;
             continue;
         }
@@ -136,7 +137,7 @@ void set_formula(Tformula& formula, std::string_view notation)
     // Match brackets and parts.
     std::vector<int> open_stack;
     for (int i = 0; i < n; ++i) {
-        const int c = items[static_cast<std::size_t>(i)].code;
+        const int c = items[static_cast<std::size_t>(i)].raw ? -1 : items[static_cast<std::size_t>(i)].code;
         if (c == glyph::open_bracket || c == glyph::part_open) {
             open_stack.push_back(i);
             partner[static_cast<std::size_t>(i)] = -1;
@@ -160,7 +161,7 @@ void set_formula(Tformula& formula, std::string_view notation)
     // through earlier parts), or the infix structure after the first part.
     std::vector<int> parts_of(items.size(), 0);
     for (int i = 0; i < n; ++i) {
-        if (items[static_cast<std::size_t>(i)].code != glyph::part_open)
+        if (items[static_cast<std::size_t>(i)].code != glyph::part_open || items[static_cast<std::size_t>(i)].raw)
             continue;
         const int close = partner[static_cast<std::size_t>(i)];
         int structure = -1;
@@ -195,6 +196,8 @@ void set_formula(Tformula& formula, std::string_view notation)
         const int code = items[static_cast<std::size_t>(i)].code;
         const std::size_t u = static_cast<std::size_t>(i);
         Thyglif& g = formula.hyglif_at(i);
+        if (items[u].raw)
+            continue;
         if (code == glyph::open_bracket || code == glyph::close_bracket || code == glyph::part_open ||
             code == glyph::part_close) {
             g.partner = partner[u];

@@ -17,7 +17,7 @@ class Tformula;
 //                    atanh ln int pi e dydx d2ydx2 and or xor not, the
 //                    structures root log abs C P sum prod, or a variable
 //                    with a longer name ({q} is theta)
-//   #n               the glyph with code n
+//   #n               the glyph with code n, never linked
 //   blanks           ignored
 //
 // Parts belong to the structure glyph before them, or for an infix structure

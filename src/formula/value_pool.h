@@ -1,0 +1,35 @@
+#pragma once
+
+#include "mathlib/extended.h"
+
+#include <vector>
+
+// A formula's value pool, indexed from -1 (the zero slot). An index outside
+// the pool reads 0 and a write to it is dropped, so a caller that writes a
+// variable the formula was not compiled with changes nothing.
+class Tvalue_pool {
+public:
+    // count entries from index 0 on, all 0, besides the zero slot.
+    void reset(int count) { data_.assign(static_cast<std::size_t>(count) + 1, 0.0L); }
+    void clear() { data_.clear(); }
+    // Number of entries from index 0 on.
+    int size() const { return static_cast<int>(data_.size()) - (data_.empty() ? 0 : 1); }
+    bool valid(int index) const { return index >= -1 && index < size(); }
+
+    extended& operator[](int index)
+    {
+        if (!valid(index)) {
+            scratch_ = 0;
+            return scratch_;
+        }
+        return data_[static_cast<std::size_t>(index + 1)];
+    }
+    extended operator[](int index) const { return valid(index) ? data_[static_cast<std::size_t>(index + 1)] : 0; }
+
+    // Entry 0; entry -1 is the one before. Only for indices already checked.
+    extended* base() { return data_.empty() ? nullptr : data_.data() + 1; }
+
+private:
+    std::vector<extended> data_;
+    extended scratch_ = 0;
+};

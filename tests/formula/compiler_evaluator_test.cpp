@@ -1,0 +1,618 @@
+#include "formula/formula.h"
+#include "support/glyph_notation.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr extended pi = 3.14159265358979324L;
+constexpr int X = variable_index::x, Y = variable_index::y, T = variable_index::t;
+constexpr int A = variable_index::first_dummy, B = A + 1, K = A + 5, N = A + 7;
+
+// Variable values for one evaluation.
+struct Values {
+    extended x = 0, y = 0, a = 1, b = 1, n = 1, t = 0;
+};
+
+class Formulas : public ::testing::Test {
+protected:
+    Formulas() { add_standard_variables(vars); }
+
+    // Compiles the notation; fails the test when the compile fails.
+    void compile(const std::string& notation, int kind = formula_kind::y_of_x)
+    {
+        set_formula(f, notation);
+        f.formula_kind = static_cast<std::uint8_t>(kind);
+        int err = -1;
+        f.compile(err);
+        ASSERT_EQ(err, 0) << notation;
+    }
+
+    void put(const Values& v)
+    {
+        f.set_variable(X, v.x);
+        f.set_variable(Y, v.y);
+        f.set_variable(A, v.a);
+        f.set_variable(B, v.b);
+        f.set_variable(N, v.n);
+        f.set_variable(T, v.t);
+    }
+
+    // evaluate, then the value it left in variable k.
+    extended evaluate(const Values& v, int& err, int k = Y)
+    {
+        put(v);
+        f.evaluate(err);
+        return f.variable_value(k);
+    }
+
+    Tvariables vars;
+    Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
+    Tevaluation_settings settings;
+    support::ScriptedDialogs script;
+};
+
+// One formula y = ..., its variables and the value of y, or an error.
+struct ValueCase {
+    const char* notation;
+    Values values;
+    extended expected;
+    bool fails = false;
+    extended relative_tolerance = 1e-15L;
+};
+
+
+TEST_F(Formulas, SimpleLinearProgram)
+{
+    compile("y=2x+1");
+    const int first = f.constant_count + f.variable_count;
+    ASSERT_EQ(f.constant_count, 2);
+    ASSERT_EQ(f.variable_count, vars.count());
+    ASSERT_EQ(f.program_end, first + 3);
+    const int x = f.constant_count + X, y = f.constant_count + Y;
+    EXPECT_EQ(f.ops[first], glyph::tight_times);
+    EXPECT_EQ(f.left_args[first], 0);
+    EXPECT_EQ(f.right_args[first], x);
+    EXPECT_EQ(f.ops[first + 1], glyph::plus);
+    EXPECT_EQ(f.left_args[first + 1], first);
+    EXPECT_EQ(f.right_args[first + 1], 1);
+    EXPECT_EQ(f.ops[first + 2], glyph::relation_equals);
+    EXPECT_EQ(f.left_args[first + 2], y);
+    EXPECT_EQ(f.right_args[first + 2], first + 1);
+    EXPECT_EQ(f.values[0], 2);
+    EXPECT_EQ(f.values[1], 1);
+    EXPECT_EQ(f.values[-1], 0);
+    EXPECT_EQ(f.last_operation(), glyph::relation_equals);
+    EXPECT_TRUE(f.can_evaluate());
+}
+
+TEST_F(Formulas, SumTakesTwoSlots)
+{
+    compile("y={sum}[k=1][4]k");
+    const int first = f.constant_count + f.variable_count;
+    const int k = f.constant_count + K;
+    // k = 1, the sum's two slots, the relation.
+    ASSERT_EQ(f.program_end, first + 4);
+    EXPECT_EQ(f.ops[first], glyph::equals);
+    EXPECT_EQ(f.left_args[first], k);
+    EXPECT_EQ(f.ops[first + 1], glyph::sum);
+    EXPECT_EQ(f.left_args[first + 1], f.right_args[first]);
+    EXPECT_EQ(f.ops[first + 2], k);
+    EXPECT_EQ(f.left_args[first + 2], first + 1);
+    EXPECT_EQ(f.right_args[first + 2], k);
+    EXPECT_EQ(f.right_args[first + 3], first + 1);
+}
+
+TEST_F(Formulas, PiAndEAreTheNearestExtendedValues)
+{
+    compile("y={pi}");
+    EXPECT_EQ(f.values[0], 3.14159265358979324L);
+    compile("y={e}");
+    EXPECT_EQ(f.values[0], 2.71828182845904524L);
+}
+
+class FormulaValues : public Formulas {
+protected:
+    void check(const std::vector<ValueCase>& cases)
+    {
+        for (const ValueCase& c : cases) {
+            SCOPED_TRACE(c.notation);
+            compile(c.notation);
+            if (HasFatalFailure())
+                return;
+            int err = -1;
+            const extended y = evaluate(c.values, err);
+            if (c.fails) {
+                EXPECT_EQ(err, 1);
+                continue;
+            }
+            EXPECT_EQ(err, 0);
+            const extended tolerance = c.relative_tolerance * std::max<extended>(1, std::fabs(c.expected));
+EXPECT_LE(std::fabs(y - c.expected), tolerance)
+                << "y=" << static_cast<double>(y) << " expected " << static_cast<double>(c.expected);
+        }
+    }
+};
+
+TEST_F(FormulaValues, PrecedenceAndImplicitProducts)
+{
+    check({
+        {"y=2x+1", {.x = 3}, 7},
+        {"y=2+3*4", {}, 14},
+        {"y=2*3+4", {}, 10},
+        {"y=10-4-3", {}, 3},
+        {"y=[12]/[2]*3", {}, 18},
+        {"y=2(x+1)", {.x = 4}, 10},
+        {"y=(x+1)(x-1)", {.x = 3}, 8},
+        {"y=2{sin}x", {.x = pi / 2}, 2},
+        {"y=x{root}[][a]", {.x = 3, .a = 16}, 12},
+        {"y=x^[2]a", {.x = 2, .a = 3}, 12},
+        {"y=2x2x2x", {.x = 1.5L}, 27},
+        {"y=ab+x", {.x = 1, .a = 2, .b = 5}, 11},
+        {"y=2[1]/[x]", {.x = 4}, 0.5L},
+        {"y=x[5]{C}[2]", {.x = 3}, 30},
+        {"y=[x]/[2]{sin}x", {.x = pi / 2}, pi / 4},
+        {"y=3(x)", {.x = 2}, 6},
+        {"y={pi}x", {.x = 2}, 2 * pi},
+        {"y=2{e}", {}, 2 * 2.71828182845904524L},
+        {"y=12.5", {}, 12.5L},
+        {"y=.5", {}, 0.5L},
+        {"y=7.", {}, 7},
+        {"y=1234567890123456789", {}, 1234567890123456789.0L},
+    });
+}
+
+TEST_F(FormulaValues, SignsPowersAndRoots)
+{
+    check({
+        {"y=-x^[2]", {.x = 3}, -9},
+        {"y=-3+5", {}, 2},
+        {"y=5*(-2)", {}, -10},
+        {"y=-(x)", {.x = 4}, -4},
+        {"y=x^[3]", {.x = 2}, 8},
+        {"y=x^[3]", {.x = -2}, -8},
+        {"y=x^[-2]", {.x = -2}, 0.25L},
+        {"y=x^[0.5]", {.x = -4}, 0, true},
+        {"y=x^[0]", {.x = 0}, 0, true},
+        {"y=x^[]", {.x = 5}, 5},
+        {"y=x^[2.5]", {.x = 4}, 32},
+        {"y=x^[2]", {.x = 1e2450L}, 1e4900L},
+        {"y=x^[2]", {.x = 1e2460L}, 0, true},
+        {"y=x^[-2]", {.x = 1e-2460L}, 0, true},
+        {"y=x^[64]", {.x = 2}, 18446744073709551616.0L},
+        {"y=x^[65]", {.x = 2}, 36893488147419103232.0L},
+        {"y=x^[2]^[3]", {.x = 2}, 64},
+        {"y=x^[y]", {.x = 2, .y = 3}, 8},
+        {"y={root}[][x]", {.x = 9}, 3},
+        {"y={root}[3][x]", {.x = -8}, -2},
+        {"y={root}[2][x]", {.x = -8}, 0, true},
+        {"y={root}[0][x]", {.x = 8}, 0, true},
+        {"y={abs}[x]", {.x = -3}, 3},
+        {"y={abs}[x-5]+1", {.x = 2}, 4},
+    });
+}
+
+TEST_F(FormulaValues, LogsAndFunctions)
+{
+    check({
+        {"y={log}[2]8", {}, 3},
+        {"y={log}[]100", {}, 2},
+        {"y={log}[2]x+1", {.x = 4}, 3},
+        {"y={log}[1]x", {.x = 4}, 0, true},
+        {"y={log}[10]x", {.x = -1}, 0, true},
+        {"y={ln}{e}", {}, 1},
+        {"y={ln}x", {.x = -1}, 0, true},
+        {"y={ln}x", {.x = 0}, 0, true},
+        {"y={sin}x", {.x = pi / 6}, 0.5L},
+        {"y={cos}x", {.x = pi}, -1},
+        {"y={tan}x", {.x = pi / 4}, 1},
+        {"y={asin}x", {.x = 1}, pi / 2},
+        {"y={asin}x", {.x = 1.0000001L}, 0, true},
+        {"y={acos}x", {.x = -1}, pi},
+        {"y={atan}x", {.x = 1}, pi / 4},
+        {"y={sinh}x", {.x = 1}, (std::exp(1.0L) - std::exp(-1.0L)) / 2},
+        {"y={cosh}x", {.x = 0}, 1},
+        {"y={tanh}x", {.x = 0}, 0},
+        {"y={sinh}x", {.x = -20000}, 0, true},
+        {"y={asinh}x", {.x = 0}, 0},
+        {"y={acosh}x", {.x = 1}, 0},
+        {"y={acosh}x", {.x = 0.5L}, 0, true},
+        {"y={atanh}x", {.x = 0}, 0},
+        {"y={atanh}x", {.x = 1}, 0, true},
+        // Arguments run to the next +, -, times or closing glyph.
+        {"y={sin}x{cos}x", {.x = 1}, std::sin(1 * std::cos(1.0L))},
+        {"y={sin}x*{cos}x", {.x = 1}, std::sin(1.0L) * std::cos(1.0L)},
+        {"y={sin}2x", {.x = 0.25L}, std::sin(0.5L)},
+        {"y={sin}-x", {.x = pi / 2}, -1},
+        {"y={sin}x+1", {.x = pi / 2}, 2},
+        {"y={sin}[x]/[2]", {.x = pi}, 1},
+        {"y={sin}^[2]x+{cos}^[2]x", {.x = 0.7L}, 1},
+        {"y={ln}^[2]x", {.x = 2.71828182845904524L}, 1},
+        {"y={asin}^[2]x", {.x = 0.5L}, 0, true},
+        {"y={int}x", {.x = 2.2L}, 2},
+        {"y={int}x", {.x = -2.8L}, -3},
+        {"y={int}x", {.x = 2.5L}, 0, true},
+    });
+}
+
+TEST_F(FormulaValues, FactorialsAndSelections)
+{
+    check({
+        {"y=x!", {.x = 3.2L}, 6},
+        {"y=x!", {.x = 3.5L}, 0, true},
+        {"y=x!", {.x = -1}, 0, true},
+        {"y=x!", {.x = 0}, 1},
+        {"y=2x!", {.x = 3}, 12},
+        {"y=x^[2]!", {.x = 2}, 24},
+        {"y=[5]{C}[2]", {}, 10},
+        {"y=[5]{P}[2]", {}, 20},
+        {"y=[x]{C}[2]", {.x = 5.2L}, 10},
+        {"y=[x]{C}[2]", {.x = 5.5L}, 0, true},
+        {"y=[2]{C}[5]", {}, 0, true},
+        {"y=[x]{C}[2]", {.x = 30}, 435},
+        {"y=[x]{P}[3]", {.x = 10}, 720},
+        // Large n stay bounded; the logarithms of the factorials keep 1e-8.
+        {"y=[x]{C}[2]", {.x = 2147000000}, 2147000000.0L * 2146999999 / 2, false, 1e-8L},
+    });
+}
+
+TEST_F(FormulaValues, SumsAndProducts)
+{
+    check({
+        {"y={sum}[k=1][4]k", {}, 10},
+        {"y={sum}[k=5][4]k", {}, 0},
+        {"y={prod}[k=1][4]k", {}, 24},
+        {"y={prod}[k=5][4]k", {}, 0},
+        {"y={sum}[k=1][4]k+1", {}, 11},
+        {"y={sum}[k=1][3]kx", {.x = 2}, 12},
+        {"y={sum}[k=1][3]k^[2]", {}, 14},
+        {"y={sum}[k=1][n]k", {.n = 5}, 15},
+        {"y={sum}[k=1][x]1", {.x = 6}, 6},
+        {"y={sum}[k=1][2.5]k", {}, 0, true},
+        {"y={sum}[k=1.5][3]k", {}, 0, true},
+        {"y={sum}[k=1.2][3]k", {}, 1.2L + 2.2L + 3.2L},
+        {"y={sum}[k=1][4]k+x^[2]b", {.x = 3, .b = 2}, 28},
+        {"y=2{sum}[k=1][3]k", {}, 12},
+        {"y={sum}[i=1][3]{sum}[k=1][i]k", {}, 10},
+        {"y={sum}[k=1][3]([1]/[k])", {}, 1 + 0.5L + 1.0L / 3},
+        {"y={sum}[k=0][2]([1]/[k])", {}, 0, true},
+        {"y={sum}[k=1][2147000000]k", {}, 0, true},
+        {"y={prod}[k=1][2147000000]1", {}, 0, true},
+    });
+}
+
+TEST_F(FormulaValues, BitwiseOperations)
+{
+    check({
+        {"y=(x{and}3)", {.x = 6}, 2},
+        {"y=(x{or}3)", {.x = 6}, 7},
+        {"y=(x{xor}3)", {.x = 6}, 5},
+        {"y=(x{not}0)", {.x = 5}, -6},
+        {"y=(x{and}3)", {.x = 6.9L}, 2},
+        {"y=(x{and}3)", {.x = 1e19L}, 0, true},
+        {"y=(x{or}3)", {.x = -1e19L}, 0, true},
+        {"y=(x{not}0)", {.x = 1e30L}, 0, true},
+        // NOT takes a left and a right operand like the others.
+        {"y=({not}x)", {.x = 5}, 0, true},
+    });
+}
+
+TEST_F(FormulaValues, DegreesMode)
+{
+    settings.angle_in_degrees = true;
+    check({
+        {"y={sin}x", {.x = 90}, 1},
+        {"y={cos}x", {.x = 180}, -1},
+        {"y={tan}x", {.x = 45}, 1},
+        {"y={asin}x", {.x = 1}, 90},
+        {"y={acos}x", {.x = 0.5L}, 60},
+        {"y={atan}x", {.x = 1}, 45},
+        {"y={sinh}x", {.x = 0}, 0},
+    });
+}
+
+TEST_F(Formulas, LatitudeComesFromTheSettings)
+{
+    compile("y=x!");
+    int err = -1;
+    EXPECT_EQ(evaluate({.x = 3.25L}, err), 6);
+    EXPECT_EQ(err, 0);
+    settings.integer_latitude = 0.2L;
+    evaluate({.x = 3.25L}, err);
+    EXPECT_EQ(err, 1);
+}
+
+TEST_F(Formulas, ResultVariableByKind)
+{
+    struct Case { const char* notation; int kind; int variable; Values values; extended expected; };
+    const Case cases[] = {
+        {"x=2y", formula_kind::x_of_y, X, {.y = 3}, 6},
+        {"x=3", formula_kind::x_of_y, X, {}, 3},
+        {"R=2{q}", formula_kind::polar_R, variable_index::R, {}, 0},
+        {"x=2t", formula_kind::parametric_x, X, {.t = 4}, 8},
+        {"{dydx}=x+y", formula_kind::first_order_de, variable_index::dy_dx, {.x = 1, .y = 2}, 3},
+        {"{d2ydx2}=-y", formula_kind::second_order_de, variable_index::d2y_dx2, {.y = 2}, -2},
+        {"a=2b", formula_kind::assignment, A, {.b = 4}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        compile(c.notation, c.kind);
+        int err = -1;
+        EXPECT_EQ(evaluate(c.values, err, c.variable), c.expected);
+        EXPECT_EQ(err, 0);
+    }
+}
+
+TEST_F(Formulas, InequalitiesAndRelations)
+{
+    compile("y>=x^[2]");
+    EXPECT_EQ(f.last_operation(), glyph::greater_equal);
+    int err = -1;
+    EXPECT_EQ(evaluate({.x = 3, .y = 100}, err), 9);
+    EXPECT_EQ(err, 0);
+    // evaluate leaves the relation in place.
+    EXPECT_EQ(f.last_operation(), glyph::greater_equal);
+
+    struct Case { const char* notation; Values values; bool holds; };
+    const Case cases[] = {
+        {"y>=x^[2]", {.x = 2, .y = 5}, true},
+        {"y>=x^[2]", {.x = 2, .y = 4}, true},
+        {"y>=x^[2]", {.x = 2, .y = 3}, false},
+        {"y>x", {.x = 2, .y = 2}, false},
+        {"y<x", {.x = 3, .y = 2}, true},
+        {"y<=x", {.x = 2, .y = 2}, true},
+        {"y=x", {.x = 2, .y = 2}, true},
+        {"y=x", {.x = 2, .y = 2.5L}, false},
+        {"y=x=2", {.x = 2, .y = 2}, false},
+        {"y=x=1", {.x = 2, .y = 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        compile(c.notation);
+        put(c.values);
+        EXPECT_EQ(f.evaluate_relation(err), c.holds);
+        EXPECT_EQ(err, 0);
+    }
+}
+
+TEST_F(Formulas, SecondRelationFailsEveryEvaluation)
+{
+    compile("y=x=2");
+    int err = -1;
+    for (extended x : {0.0L, 2.0L, -5.0L}) {
+        evaluate({.x = x}, err);
+        EXPECT_EQ(err, 1);
+    }
+}
+
+TEST_F(Formulas, Residuals)
+{
+    struct Case { Values values; extended residual; };
+    compile("x^[2]+y^[2]=4", formula_kind::implicit);
+    for (const Case& c : {Case{{.x = 2, .y = 0}, 0}, Case{{.x = 0, .y = 0}, -4}, Case{{.x = 3, .y = 1}, 6}}) {
+        int err = -1;
+        put(c.values);
+        EXPECT_EQ(f.evaluate_residual(err), c.residual);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(f.residual, c.residual);
+    }
+    // Kind 7 never assigns, even with a variable on the left.
+    compile("y=x^[2]", formula_kind::implicit);
+    int err = -1;
+    put({.x = 3, .y = 1});
+    EXPECT_EQ(f.evaluate_residual(err), -8);
+    EXPECT_EQ(f.variable_value(Y), 1);
+    // A left side that is not a variable gives a residual for any kind.
+    compile("2y=x");
+    put({.x = 3, .y = 1});
+    EXPECT_EQ(f.evaluate_residual(err), -1);
+    EXPECT_EQ(f.variable_value(Y), 1);
+}
+
+TEST_F(Formulas, WholePowersAndSquareRootsAreExact)
+{
+    struct Case { const char* notation; extended x; extended expected; };
+    const Case cases[] = {
+        {"y=x^[2]", 3, 9}, {"y=x^[3]", 7, 343}, {"y=x^[-1]", 4, 0.25L}, {"y=x^[10]", 10, 1e10L},
+        {"y={root}[][x]", 9, 3}, {"y={root}[2][x]", 0.25L, 0.5L}, {"y={root}[][x]", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        compile(c.notation);
+        int err = -1;
+        EXPECT_EQ(evaluate({.x = c.x}, err), c.expected);
+        EXPECT_EQ(err, 0);
+    }
+}
+
+TEST_F(Formulas, FailuresReadZero)
+{
+    compile("y=[1]/[x]");
+    int err = -1;
+    put({.x = 0});
+    EXPECT_EQ(f.run_program(err), 0);
+    EXPECT_EQ(err, 1);
+    put({.x = 4, .y = 9});
+    f.evaluate(err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(f.variable_value(Y), 0.25L);
+    put({.x = 0, .y = 9});
+    f.evaluate(err);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(f.variable_value(Y), 9);
+    EXPECT_EQ(f.values[f.constant_count + f.variable_count], 0);
+    EXPECT_EQ(f.evaluate_residual(err), 0);
+    EXPECT_EQ(err, 1);
+}
+
+TEST_F(Formulas, OverflowIsAnError)
+{
+    compile("y=x*x*x");
+    int err = -1;
+    evaluate({.x = 1e2000L}, err);
+    EXPECT_EQ(err, 1);
+    compile("y=x+x");
+    evaluate({.x = 1e4932L}, err);
+    EXPECT_EQ(err, 1);
+    evaluate({.x = 1e4931L}, err);
+    EXPECT_EQ(err, 0);
+}
+
+// Compile failures: the box, its texts and err 1, and no program.
+TEST_F(Formulas, CompileFailures)
+{
+    struct Case { const char* notation; int number; const char* message; const char* more_info; };
+    const char* syntax_more = "Kurvex cannot understand the equation you have just entered.";
+    const Case cases[] = {
+        {"y=12345678901234567890", 228, "number too long", "No number can contain more than 19 digits"},
+        {"y=1234567890.123456789", 228, "number too long", "No number can contain more than 19 digits"},
+        {"y={sum}[1][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
+        {"y={sum}[k][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
+        {"y={sum}[k=1<2][4]k", 230, "sigma control variable not assigned",
+         "The control variable for the summation must be assigned for the summation to work. See help file for more details"},
+        {"y=2+-3", 231, "Syntax error", syntax_more},
+        {"y=2#46", 231, "Syntax error", syntax_more},
+        {"y=2x#46(", 231, "Syntax error", syntax_more},
+        {"y=*x", 231, "Syntax error", syntax_more},
+        {"y=!", 231, "Syntax error", syntax_more},
+        {"y=2*-3", 231, "Syntax error", syntax_more},
+        {"", 231, "Syntax error", syntax_more},
+        {"y={sin}", 231, "Syntax error", syntax_more},
+        {"y={log}x", 201, "Error interpreting log", "-"},
+        {"y=1.2.3", 231, "Syntax error", syntax_more},
+        {"y=.", 231, "Syntax error", syntax_more},
+        {"y=#10", 231, "Syntax error", syntax_more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        set_formula(f, c.notation);
+        script.expect_information_box(c.number);
+        int err = -1;
+        EXPECT_NO_THROW(f.compile(err));
+        EXPECT_EQ(err, 1);
+        script.verify();
+        ASSERT_FALSE(script.information_boxes().empty());
+        const auto& box = script.information_boxes().back();
+        EXPECT_EQ(box.number, c.number);
+        EXPECT_EQ(box.message, QString(c.message));
+        EXPECT_EQ(box.more_info, QString(c.more_info));
+        EXPECT_FALSE(f.can_evaluate());
+        EXPECT_EQ(f.last_operation(), 0);
+        f.evaluate(err);
+        EXPECT_EQ(err, 1);
+        EXPECT_FALSE(f.evaluate_relation(err));
+        EXPECT_EQ(err, 1);
+    }
+}
+
+TEST_F(Formulas, LongestNumberCompiles)
+{
+    compile("y=9999999999999999999");
+    EXPECT_EQ(f.values[0], 9999999999999999999.0L);
+    compile("y=0.00000000000000001");
+    EXPECT_EQ(f.values[0], 1e-17L);
+}
+
+TEST_F(Formulas, FormulasThatCompileButNeverEvaluate)
+{
+    // An operator without an operand on one side.
+    for (const char* notation : {"y=", "y=x+", "y={asin}^[2]x", "y=#150"}) {
+        SCOPED_TRACE(notation);
+        compile(notation);
+        EXPECT_FALSE(f.can_evaluate());
+        int err = -1;
+        evaluate({.x = 0.5L}, err);
+        EXPECT_EQ(err, 1);
+        put({.x = 0.5L});
+        EXPECT_EQ(f.run_program(err), 0);
+        EXPECT_EQ(err, 1);
+    }
+}
+
+TEST_F(Formulas, NeverCompiledFormulaFails)
+{
+    int err = -1;
+    f.evaluate(err);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(f.evaluate_residual(err), 0);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(f.run_program(err), 0);
+    EXPECT_EQ(err, 1);
+    f.set_variable(X, 3);
+    EXPECT_EQ(f.variable_value(X), 0);
+}
+
+TEST_F(Formulas, FailedCompileDropsTheOldProgram)
+{
+    compile("y=2x");
+    int err = -1;
+    evaluate({.x = 2}, err);
+    ASSERT_EQ(err, 0);
+    set_formula(f, "y=2+-3");
+    script.expect_information_box(231);
+    f.compile(err);
+    ASSERT_EQ(err, 1);
+    evaluate({.x = 2}, err);
+    EXPECT_EQ(err, 1);
+}
+
+TEST_F(Formulas, VariablesAddedAfterCompileAreIgnored)
+{
+    compile("y=a+x");
+    const int compiled_with = f.variable_count;
+    Tvariable::Create(vars, "z", false, 5);
+    const int z = vars.count() - 1;
+    ASSERT_EQ(z, compiled_with);
+    const int pool = f.values.size();
+    f.set_variable(z, 123);
+    EXPECT_EQ(f.variable_value(z), 0);
+    // Writes beyond the pool are dropped; reads there give 0.
+    f.values[pool] = 7;
+    f.values[pool + 100] = 7;
+    f.values[-2] = 7;
+    EXPECT_EQ(f.values[pool], 0);
+    EXPECT_EQ(f.values[-2], 0);
+    EXPECT_EQ(f.values[-1], 0);
+    int err = -1;
+    EXPECT_EQ(evaluate({.x = 1, .a = 2}, err), 3);
+    EXPECT_EQ(err, 0);
+    // A glyph naming the new variable is no value until the next compile.
+    set_formula(f, "y=z");
+    f.compile(err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(f.variable_count, vars.count());
+    f.set_variable(z, 4);
+    f.evaluate(err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(f.variable_value(Y), 4);
+}
+
+TEST_F(Formulas, ZeroSlotStaysZero)
+{
+    compile("y=-x-(-x)");
+    int err = -1;
+    EXPECT_EQ(evaluate({.x = 3}, err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(f.values[-1], 0);
+    compile("y=-x");
+    EXPECT_EQ(f.left_args[f.constant_count + f.variable_count], -1);
+    EXPECT_EQ(evaluate({.x = 3}, err), -3);
+}
+
+TEST_F(Formulas, ControlVariableKeepsItsLastValue)
+{
+    compile("y={sum}[k=1][4]k");
+    int err = -1;
+    evaluate({}, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(f.variable_value(K), 5);
+    // The next evaluation starts the sum again.
+    EXPECT_EQ(evaluate({}, err), 10);
+}
+
+} // namespace
