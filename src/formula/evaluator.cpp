@@ -26,6 +26,13 @@ const extended power_low = std::exp(-11300.0L);
 // safe_power. Anything else goes to safe_power.
 inline extended power_of(int& flag, extended base, extended exponent)
 {
+    if (exponent == 2 && base > 0) {
+        const extended result = base * base;
+        if (result >= power_low && result <= power_high)
+            return result;
+        flag = 1;
+        return 0;
+    }
     if (base > 0 && exponent >= -64 && exponent <= 64) {
         const int n = static_cast<int>(exponent);
         if (n == exponent) {
@@ -74,6 +81,54 @@ extended Tformula::variable_value(int k) const
     return values[constant_count + k];
 }
 
+namespace {
+
+// The routines that raise instead of reporting a flag, called out of the
+// loop so that it keeps no exception state: a raise becomes the flag.
+template <typename F>
+__attribute__((noinline)) extended raising(int& flag, F f, extended x)
+{
+    try {
+        return f(x);
+    } catch (...) {
+        flag = 1;
+        return 0;
+    }
+}
+
+__attribute__((noinline)) extended selection(int& flag, bool combinations, extended n, extended r, extended latitude)
+{
+    try {
+        return combinations ? safe_ncr(flag, n, r, latitude) : safe_npr(flag, n, r, latitude);
+    } catch (...) {
+        flag = 1;
+        return 0;
+    }
+}
+
+__attribute__((noinline)) extended bitwise(int& flag, int op, extended l, extended r)
+{
+    if (!fits_int64(l) || (op != glyph::bit_not && !fits_int64(r))) {
+        flag = 1;
+        return 0;
+    }
+    const std::int64_t a = static_cast<std::int64_t>(l), b = static_cast<std::int64_t>(r);
+    switch (op) {
+    case glyph::bit_and: return static_cast<extended>(a & b);
+    case glyph::bit_or: return static_cast<extended>(a | b);
+    case glyph::bit_xor: return static_cast<extended>(a ^ b);
+    default: return static_cast<extended>(~a);
+    }
+}
+
+extended sin_degrees(extended x) { return sin_deg(x); }
+extended cos_degrees(extended x) { return cos_deg(x); }
+extended arctan_degrees(extended x) { return arctan_deg(x); }
+extended tanh_plain(extended x) { return plain_tanh(x); }
+extended arsinh_plain(extended x) { return plain_arsinh(x); }
+
+} // namespace
+
 extended Tformula::run_program(int& err)
 {
     err = 0;
@@ -91,133 +146,112 @@ extended Tformula::run_program(int& err)
     const extended latitude = settings->integer_latitude;
     long passes = 0;
     int i = first;
-    try {
-        while (i < end) {
-            const extended L = v[la[i]];
-            const extended R = v[ra[i]];
-            int flag = 0;
-            extended r = 0;
-            switch (op[i]) {
-            case glyph::plus: r = L + R; break;
-            case glyph::minus: r = L - R; break;
-            case glyph::times:
-            case glyph::tight_times: r = L * R; break;
-            case glyph::fraction: r = safe_divide(flag, L, R); break;
-            case glyph::power: r = power_of(flag, L, R); break;
-            case glyph::root: r = root_of(flag, R, L); break;
-            case glyph::log: r = safe_log(flag, L, R); break;
-            case glyph::ln: r = safe_ln(flag, L); break;
-            case glyph::sin: r = degrees ? sin_deg(L) : std::sin(L); break;
-            case glyph::cos: r = degrees ? cos_deg(L) : std::cos(L); break;
-            case glyph::tan: r = degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L); break;
-            case glyph::sinh: r = safe_sinh(flag, L); break;
-            case glyph::cosh: r = safe_cosh(flag, L); break;
-            case glyph::tanh: r = plain_tanh(L); break;
-            case glyph::arcsin: r = degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L); break;
-            case glyph::arccos: r = degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L); break;
-            case glyph::arctan: r = degrees ? arctan_deg(L) : std::atan(L); break;
-            case glyph::arsinh: r = plain_arsinh(L); break;
-            case glyph::arcosh: r = safe_arcosh(flag, L); break;
-            case glyph::artanh: r = safe_artanh(flag, L); break;
-            case glyph::modulus: r = std::fabs(L); break;
-            case glyph::factorial: r = safe_factorial(flag, L, latitude); break;
-            case glyph::ncr: r = safe_ncr(flag, L, R, latitude); break;
-            case glyph::npr: r = safe_npr(flag, L, R, latitude); break;
-            case glyph::int_part: r = safe_int(flag, L, latitude); break;
-            case glyph::less: r = L < R ? 1.0L : 0.0L; break;
-            case glyph::greater: r = L > R ? 1.0L : 0.0L; break;
-            case glyph::less_equal: r = L <= R ? 1.0L : 0.0L; break;
-            case glyph::greater_equal: r = L >= R ? 1.0L : 0.0L; break;
-            case glyph::bit_and:
-            case glyph::bit_or:
-            case glyph::bit_xor: {
-                if (!fits_int64(L) || !fits_int64(R)) {
-                    flag = 1;
-                    break;
-                }
-                const std::int64_t a = static_cast<std::int64_t>(L), b = static_cast<std::int64_t>(R);
-                const int o = op[i];
-                r = static_cast<extended>(o == glyph::bit_and ? (a & b) : o == glyph::bit_or ? (a | b) : (a ^ b));
-                break;
-            }
-            case glyph::bit_not:
-                if (!fits_int64(L))
-                    flag = 1;
-                else
-                    r = static_cast<extended>(~static_cast<std::int64_t>(L));
-                break;
-            case glyph::equals:
-                // A sum's control variable takes its start value.
+    while (i < end) {
+        const extended L = v[la[i]];
+        const extended R = v[ra[i]];
+        int flag = 0;
+        extended r = 0;
+        switch (op[i]) {
+        case glyph::plus: r = L + R; break;
+        case glyph::minus: r = L - R; break;
+        case glyph::times:
+        case glyph::tight_times: r = L * R; break;
+        case glyph::fraction: r = safe_divide(flag, L, R); break;
+        case glyph::power: r = power_of(flag, L, R); break;
+        case glyph::root: r = root_of(flag, R, L); break;
+        case glyph::log: r = safe_log(flag, L, R); break;
+        case glyph::ln: r = safe_ln(flag, L); break;
+        case glyph::sin: r = degrees ? raising(flag, sin_degrees, L) : std::sin(L); break;
+        case glyph::cos: r = degrees ? raising(flag, cos_degrees, L) : std::cos(L); break;
+        case glyph::tan: r = degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L); break;
+        case glyph::sinh: r = safe_sinh(flag, L); break;
+        case glyph::cosh: r = safe_cosh(flag, L); break;
+        case glyph::tanh: r = raising(flag, tanh_plain, L); break;
+        case glyph::arcsin: r = degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L); break;
+        case glyph::arccos: r = degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L); break;
+        case glyph::arctan: r = degrees ? raising(flag, arctan_degrees, L) : std::atan(L); break;
+        case glyph::arsinh: r = raising(flag, arsinh_plain, L); break;
+        case glyph::arcosh: r = safe_arcosh(flag, L); break;
+        case glyph::artanh: r = safe_artanh(flag, L); break;
+        case glyph::modulus: r = std::fabs(L); break;
+        case glyph::factorial: r = safe_factorial(flag, L, latitude); break;
+        case glyph::ncr: r = selection(flag, true, L, R, latitude); break;
+        case glyph::npr: r = selection(flag, false, L, R, latitude); break;
+        case glyph::int_part: r = safe_int(flag, L, latitude); break;
+        case glyph::less: r = L < R ? 1.0L : 0.0L; break;
+        case glyph::greater: r = L > R ? 1.0L : 0.0L; break;
+        case glyph::less_equal: r = L <= R ? 1.0L : 0.0L; break;
+        case glyph::greater_equal: r = L >= R ? 1.0L : 0.0L; break;
+        case glyph::bit_and:
+        case glyph::bit_or:
+        case glyph::bit_xor:
+        case glyph::bit_not: r = bitwise(flag, op[i], L, R); break;
+        case glyph::equals:
+            // A sum's control variable takes its start value.
+            v[la[i]] = R;
+            if (near_integer(R, latitude))
+                r = R;
+            else
+                flag = 1;
+            break;
+        case glyph::relation_equals:
+            if (relation_mode) {
+                r = L == R ? 1.0L : 0.0L;
+            } else if (i != end - 1) {
+                flag = 1; // a second relation
+            } else if (la[i] >= constant_count && la[i] < first && formula_kind != formula_kind::implicit) {
                 v[la[i]] = R;
-                if (near_integer(R, latitude))
-                    r = R;
-                else
+            } else {
+                residual = L - R;
+                if (!std::isfinite(residual))
                     flag = 1;
+            }
+            break;
+        case glyph::sum:
+        case glyph::product: {
+            const int control = op[i + 1];
+            const int body = la[i + 1];
+            const int summand = ra[i + 1];
+            const int limit = round_int(R);
+            if (!(std::fabs(R - limit) < latitude) || ++passes > max_loop_passes) {
+                flag = 1;
                 break;
-            case glyph::relation_equals:
-                if (relation_mode) {
-                    r = L == R ? 1.0L : 0.0L;
-                } else if (i != end - 1) {
-                    flag = 1; // a second relation
-                } else if (la[i] >= constant_count && la[i] < first && formula_kind != formula_kind::implicit) {
-                    v[la[i]] = R;
-                } else {
-                    residual = L - R;
-                    if (!std::isfinite(residual))
-                        flag = 1;
-                }
+            }
+            const extended term = v[summand];
+            if (v[control] == L)
+                r = term;
+            else
+                r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
+            if (!std::isfinite(r))
                 break;
-            case glyph::sum:
-            case glyph::product: {
-                const int control = op[i + 1];
-                const int body = la[i + 1];
-                const int summand = ra[i + 1];
-                if (!near_integer(R, latitude) || ++passes > max_loop_passes) {
-                    flag = 1;
-                    break;
-                }
-                const extended term = v[summand];
-                if (v[control] == L)
-                    r = term;
-                else
-                    r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
-                if (!std::isfinite(r))
-                    break;
-                v[i] = r;
-                v[control] += 1;
-                const int count = round_int(v[control]);
-                const int limit = round_int(R);
-                if (count <= limit) {
-                    if (summand >= first)
-                        i = body;
-                    continue;
-                }
-                if (count - 1 > limit) {
-                    v[i] = 0;
-                    v[i + 1] = 0;
-                } else {
-                    v[i + 1] = v[i];
-                }
-                i += 2;
-                continue;
-            }
-            default:
-                ++i;
-                continue;
-            }
-            if (flag != 0 || !std::isfinite(r)) {
-                v[i] = 0;
-                err = 1;
-                return 0;
-            }
             v[i] = r;
-            ++i;
+            v[control] += 1;
+            const int count = round_int(v[control]);
+            if (count <= limit) {
+                if (summand >= first)
+                    i = body;
+                continue;
+            }
+            if (count - 1 > limit) {
+                v[i] = 0;
+                v[i + 1] = 0;
+            } else {
+                v[i + 1] = v[i];
+            }
+            i += 2;
+            continue;
         }
-    } catch (...) {
-        if (i >= first && i < end)
+        default:
+            ++i;
+            continue;
+        }
+        if (flag != 0 || !std::isfinite(r)) {
             v[i] = 0;
-        err = 1;
-        return 0;
+            err = 1;
+            return 0;
+        }
+        v[i] = r;
+        ++i;
     }
     return v[end - 1];
 }

@@ -1,0 +1,311 @@
+// Nanoseconds per evaluation of compiled formulas, each beside muparser
+// (double) and a hand-written long double function of the same formula.
+#include "formula/formula.h"
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+constexpr extended pi = 3.14159265358979324L;
+constexpr int X = variable_index::x, Y = variable_index::y;
+constexpr int A = variable_index::first_dummy, B = A + 1;
+
+// A compiled formula over the standard variables; the glyphs are given by
+// code (the compiler reads codes only, so part links are not needed).
+struct Compiled {
+    Compiled(std::initializer_list<int> codes, int kind)
+    {
+        add_standard_variables(vars);
+        formula = std::make_unique<Tformula>(0, 0, 20, nullptr, nullptr, &vars);
+        int i = 0;
+        for (int code : codes)
+            formula->add_hyglif(i++, make_hyglif(static_cast<std::uint8_t>(code)));
+        formula->formula_kind = static_cast<std::uint8_t>(kind);
+        int err = 0;
+        formula->compile(err);
+        if (err != 0 || !formula->can_evaluate()) {
+            std::fprintf(stderr, "formula does not compile\n");
+            std::abort();
+        }
+    }
+    Tvariables vars;
+    std::unique_ptr<Tformula> formula;
+};
+
+// Glyph codes.
+constexpr int x = 80, y = 81, a = 87, b = 88, k = 92;
+constexpr int eq = 49, plus = 12, minus = 13, frac = 15, pow = 16, sin = 20, pi_glyph = 36, sum = 48;
+constexpr int po = 55, pc = 56;
+
+// y = sin x
+Compiled& sine()
+{
+    static Compiled c({y, eq, sin, x}, formula_kind::y_of_x);
+    return c;
+}
+// y = x² sin(1/x) + 3x - 2
+Compiled& mixed()
+{
+    static Compiled c({y, eq, x, pow, po, 2, pc, sin, po, 1, pc, frac, po, x, pc, plus, 3, x, minus, 2},
+                      formula_kind::y_of_x);
+    return c;
+}
+// y = a² / sin(2π / b) - a / 2
+Compiled& quotient()
+{
+    static Compiled c({y, eq, po, a, pow, po, 2, pc, pc, frac, po, sin, po, 2, pi_glyph, pc, frac, po, b, pc, pc,
+                       minus, po, a, pc, frac, po, 2, pc},
+                      formula_kind::y_of_x);
+    return c;
+}
+// x² + y² = 4
+Compiled& circle()
+{
+    static Compiled c({x, pow, po, 2, pc, plus, y, pow, po, 2, pc, eq, 4}, formula_kind::implicit);
+    return c;
+}
+// y = Σ x / k for k = 1 .. 10
+Compiled& series()
+{
+    static Compiled c({y, eq, sum, po, k, eq, 1, pc, po, 1, 0, pc, po, x, pc, frac, po, k, pc},
+                      formula_kind::y_of_x);
+    return c;
+}
+
+// The hand-written functions (the limit for 80-bit arithmetic).
+__attribute__((noipa)) extended hand_sine(extended xv) { return std::sin(xv); }
+__attribute__((noipa)) extended hand_mixed(extended xv) { return xv * xv * std::sin(1 / xv) + 3 * xv - 2; }
+__attribute__((noipa)) extended hand_quotient(extended av, extended bv)
+{
+    return av * av / std::sin(2 * pi / bv) - av / 2;
+}
+__attribute__((noipa)) extended hand_circle(extended xv, extended yv) { return xv * xv + yv * yv - 4; }
+__attribute__((noipa)) extended hand_series(extended xv)
+{
+    extended s = 0;
+    for (int kv = 1; kv <= 10; ++kv)
+        s += xv / kv;
+    return s;
+}
+
+// Arguments move a little every call so nothing is folded.
+constexpr extended start = 0.7L, step = 1e-9L;
+
+void check(const char* name, extended ours, extended hand)
+{
+    if (std::fabs(ours - hand) > 1e-15L * std::fmax(1.0L, std::fabs(hand))) {
+        std::fprintf(stderr, "%s: evaluator %.20Lg, hand-written %.20Lg\n", name, ours, hand);
+        std::abort();
+    }
+}
+
+// ---- y = sin x
+void BM_Sin_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *sine().formula;
+    extended xv = start;
+    int err = 0;
+    for (auto _ : state) {
+        f.set_variable(X, xv);
+        f.evaluate(err);
+        benchmark::DoNotOptimize(f.variable_value(Y));
+        xv += step;
+    }
+    check("sin", f.variable_value(Y), hand_sine(xv - step));
+}
+void BM_Sin_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start);
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.SetExpr("sin(x)");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+void BM_Sin_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand_sine(xv));
+        xv += step;
+    }
+}
+
+// ---- y = x² sin(1/x) + 3x - 2
+void BM_Mixed_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *mixed().formula;
+    extended xv = start;
+    int err = 0;
+    for (auto _ : state) {
+        f.set_variable(X, xv);
+        f.evaluate(err);
+        benchmark::DoNotOptimize(f.variable_value(Y));
+        xv += step;
+    }
+    check("mixed", f.variable_value(Y), hand_mixed(xv - step));
+}
+void BM_Mixed_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start);
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.SetExpr("x^2*sin(1/x)+3*x-2");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+void BM_Mixed_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand_mixed(xv));
+        xv += step;
+    }
+}
+
+// ---- y = a² / sin(2π / b) - a / 2
+void BM_Quotient_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *quotient().formula;
+    extended av = start;
+    extended bv = 5;
+    int err = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bv);
+        f.set_variable(B, bv);
+        f.set_variable(A, av);
+        f.evaluate(err);
+        benchmark::DoNotOptimize(f.variable_value(Y));
+        av += step;
+    }
+    check("quotient", f.variable_value(Y), hand_quotient(av - step, bv));
+}
+void BM_Quotient_Muparser(benchmark::State& state)
+{
+    double ad = static_cast<double>(start), bd = 5;
+    mu::Parser p;
+    p.DefineVar("a", &ad);
+    p.DefineVar("b", &bd);
+    p.SetExpr("(a^2/sin(2*_pi/b))-a/2");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bd);
+        benchmark::DoNotOptimize(p.Eval());
+        ad += static_cast<double>(step);
+    }
+}
+void BM_Quotient_LongDouble(benchmark::State& state)
+{
+    extended av = start;
+    extended bv = 5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bv);
+        benchmark::DoNotOptimize(hand_quotient(av, bv));
+        av += step;
+    }
+}
+
+// ---- residual of x² + y² = 4
+void BM_Circle_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *circle().formula;
+    extended xv = start;
+    extended yv = 1.25L;
+    int err = 0;
+    extended r = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yv);
+        f.set_variable(Y, yv);
+        f.set_variable(X, xv);
+        r = f.evaluate_residual(err);
+        benchmark::DoNotOptimize(r);
+        xv += step;
+    }
+    check("circle", r, hand_circle(xv - step, yv));
+}
+void BM_Circle_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start), yd = 1.25;
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.DefineVar("y", &yd);
+    p.SetExpr("x^2+y^2-4");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+void BM_Circle_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    extended yv = 1.25L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yv);
+        benchmark::DoNotOptimize(hand_circle(xv, yv));
+        xv += step;
+    }
+}
+
+// ---- y = Σ x / k for k = 1 .. 10
+void BM_Sum10_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *series().formula;
+    extended xv = start;
+    int err = 0;
+    for (auto _ : state) {
+        f.set_variable(X, xv);
+        f.evaluate(err);
+        benchmark::DoNotOptimize(f.variable_value(Y));
+        xv += step;
+    }
+    check("sum", f.variable_value(Y), hand_series(xv - step));
+}
+void BM_Sum10_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start);
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.SetExpr("x/1+x/2+x/3+x/4+x/5+x/6+x/7+x/8+x/9+x/10");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+void BM_Sum10_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand_series(xv));
+        xv += step;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Sin_Kurvex);
+BENCHMARK(BM_Sin_Muparser);
+BENCHMARK(BM_Sin_LongDouble);
+BENCHMARK(BM_Mixed_Kurvex);
+BENCHMARK(BM_Mixed_Muparser);
+BENCHMARK(BM_Mixed_LongDouble);
+BENCHMARK(BM_Quotient_Kurvex);
+BENCHMARK(BM_Quotient_Muparser);
+BENCHMARK(BM_Quotient_LongDouble);
+BENCHMARK(BM_Circle_Kurvex);
+BENCHMARK(BM_Circle_Muparser);
+BENCHMARK(BM_Circle_LongDouble);
+BENCHMARK(BM_Sum10_Kurvex);
+BENCHMARK(BM_Sum10_Muparser);
+BENCHMARK(BM_Sum10_LongDouble);
+
+BENCHMARK_MAIN();
