@@ -212,7 +212,8 @@ void TForm3::where_paint(Tpapercanvas& surface)
 
 void TForm3::FormPaint()
 {
-    where_paint(*screen_canvas);
+    if (screen_canvas)  // the surfaces exist once the window is created
+        where_paint(*screen_canvas);
     Tform1::FormPaint();
 }
 

@@ -2,7 +2,9 @@
 
 #include "mathlib/maths95.h"
 #include "mathlib/number_format.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "plotwindow/papercanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,19 @@ TEST(AxesPaint, AxisAtTheTickAboveTheLowerEndWhenZeroIsNotVisible)
         add_column(expected, c.column, 64, 570);
         EXPECT_EQ(pixels_of(form->image(), blue), expected);
     }
+}
+
+TEST(AxesPaint, ScaledSurfaceScalesTheWindowPixels)
+{
+    // A picture twice the window's size: every position of the window doubles.
+    const auto form = make_window(800, 600, TForm3::draw_x_axis | TForm3::draw_y_axis);
+    platform::Bitmap picture(1600, 1200);
+    Tpapercanvas surface(picture.canvas(), false, 2, 2);
+    form->where_paint(surface);
+    Pixels expected;
+    add_row(expected, 635, 20, 1579);      // row 317.5 * 2, columns 10 * 2 .. 790 * 2
+    add_column(expected, 800, 128, 1141);  // rows 64 * 2 .. 571 * 2
+    EXPECT_EQ(pixels_of(picture.image(), blue), expected);
 }
 
 // --- tick labels ------------------------------------------------------------------
