@@ -136,10 +136,11 @@ bool Tymxc::parallel(const Tymxc& other, extended tolerance) const
 {
     if (vertical && other.vertical)
         return true;
-    constexpr extended half_pi = std::numbers::pi_v<extended> / 2;
-    const extended a = vertical ? half_pi : std::atan(m);
-    const extended b = other.vertical ? half_pi : std::atan(other.m);
-    // Directions in (-pi/2, pi/2]; slopes near +infinity and -infinity meet.
+    if (vertical != other.vertical)
+        return false;
+    const extended a = std::atan(m);
+    const extended b = std::atan(other.m);
+    // Directions in (-pi/2, pi/2); slopes near +infinity and -infinity meet.
     const extended d = std::fabs(a - b);
     return near_equal(std::fmin(d, std::numbers::pi_v<extended> - d), 0, tolerance);
 }
