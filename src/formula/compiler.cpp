@@ -640,7 +640,7 @@ bool Tformula::program_is_sound() const
         if (sum_tail_[u])
             continue;
         const int op = ops[u];
-        if (!operand(left_args[u]) || !operand(right_args[u]))
+        if (op < 0 || op > 255 || !operand(left_args[u]) || !operand(right_args[u]))
             return false;
         if (op == glyph::equals && left_args[u] < 0)
             return false;

@@ -2,6 +2,7 @@
 // never raises and never allocates. Any failure gives err 1 and the value 0.
 
 #include "formula/formula.h"
+#include "formula/rounding.h"
 
 #include "mathlib/maths95.h"
 
@@ -68,19 +69,6 @@ inline extended root_of(int& flag, extended x, extended index)
 
 } // namespace
 
-void Tformula::set_variable(int k, extended value)
-{
-    if (k >= 0 && k < variable_count)
-        values[constant_count + k] = value;
-}
-
-extended Tformula::variable_value(int k) const
-{
-    if (k < 0 || k >= variable_count)
-        return 0;
-    return values[constant_count + k];
-}
-
 namespace {
 
 // The routines that raise instead of reporting a flag, called out of the
@@ -129,8 +117,56 @@ extended arsinh_plain(extended x) { return plain_arsinh(x); }
 
 } // namespace
 
+// Every instruction jumps straight to the handler of the next one (GCC's
+// labels as values), so that each handler has a branch of its own to predict.
 extended Tformula::run_program(int& err)
 {
+    static void* table[256];
+    static bool table_ready = false;
+    if (!table_ready) {
+        for (void*& entry : table)
+            entry = &&other;
+        table[glyph::plus] = &&plus;
+        table[glyph::minus] = &&minus;
+        table[glyph::times] = &&times;
+        table[glyph::tight_times] = &&times;
+        table[glyph::fraction] = &&divide;
+        table[glyph::power] = &&power;
+        table[glyph::root] = &&root;
+        table[glyph::log] = &&log;
+        table[glyph::ln] = &&ln;
+        table[glyph::sin] = &&sin;
+        table[glyph::cos] = &&cos;
+        table[glyph::tan] = &&tan;
+        table[glyph::sinh] = &&sinh;
+        table[glyph::cosh] = &&cosh;
+        table[glyph::tanh] = &&tanh;
+        table[glyph::arcsin] = &&arcsin;
+        table[glyph::arccos] = &&arccos;
+        table[glyph::arctan] = &&arctan;
+        table[glyph::arsinh] = &&arsinh;
+        table[glyph::arcosh] = &&arcosh;
+        table[glyph::artanh] = &&artanh;
+        table[glyph::modulus] = &&modulus;
+        table[glyph::factorial] = &&factorial;
+        table[glyph::ncr] = &&ncr;
+        table[glyph::npr] = &&npr;
+        table[glyph::int_part] = &&int_part;
+        table[glyph::less] = &&less;
+        table[glyph::greater] = &&greater;
+        table[glyph::less_equal] = &&less_equal;
+        table[glyph::greater_equal] = &&greater_equal;
+        table[glyph::bit_and] = &&logic;
+        table[glyph::bit_or] = &&logic;
+        table[glyph::bit_xor] = &&logic;
+        table[glyph::bit_not] = &&logic;
+        table[glyph::equals] = &&assign;
+        table[glyph::relation_equals] = &&relation;
+        table[glyph::sum] = &&sum;
+        table[glyph::product] = &&sum;
+        table_ready = true;
+    }
+
     err = 0;
     if (!compiled_) {
         err = 1;
@@ -146,114 +182,141 @@ extended Tformula::run_program(int& err)
     const extended latitude = settings->integer_latitude;
     long passes = 0;
     int i = first;
-    while (i < end) {
-        const extended L = v[la[i]];
-        const extended R = v[ra[i]];
-        int flag = 0;
-        extended r = 0;
-        switch (op[i]) {
-        case glyph::plus: r = L + R; break;
-        case glyph::minus: r = L - R; break;
-        case glyph::times:
-        case glyph::tight_times: r = L * R; break;
-        case glyph::fraction: r = safe_divide(flag, L, R); break;
-        case glyph::power: r = power_of(flag, L, R); break;
-        case glyph::root: r = root_of(flag, R, L); break;
-        case glyph::log: r = safe_log(flag, L, R); break;
-        case glyph::ln: r = safe_ln(flag, L); break;
-        case glyph::sin: r = degrees ? raising(flag, sin_degrees, L) : std::sin(L); break;
-        case glyph::cos: r = degrees ? raising(flag, cos_degrees, L) : std::cos(L); break;
-        case glyph::tan: r = degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L); break;
-        case glyph::sinh: r = safe_sinh(flag, L); break;
-        case glyph::cosh: r = safe_cosh(flag, L); break;
-        case glyph::tanh: r = raising(flag, tanh_plain, L); break;
-        case glyph::arcsin: r = degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L); break;
-        case glyph::arccos: r = degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L); break;
-        case glyph::arctan: r = degrees ? raising(flag, arctan_degrees, L) : std::atan(L); break;
-        case glyph::arsinh: r = raising(flag, arsinh_plain, L); break;
-        case glyph::arcosh: r = safe_arcosh(flag, L); break;
-        case glyph::artanh: r = safe_artanh(flag, L); break;
-        case glyph::modulus: r = std::fabs(L); break;
-        case glyph::factorial: r = safe_factorial(flag, L, latitude); break;
-        case glyph::ncr: r = selection(flag, true, L, R, latitude); break;
-        case glyph::npr: r = selection(flag, false, L, R, latitude); break;
-        case glyph::int_part: r = safe_int(flag, L, latitude); break;
-        case glyph::less: r = L < R ? 1.0L : 0.0L; break;
-        case glyph::greater: r = L > R ? 1.0L : 0.0L; break;
-        case glyph::less_equal: r = L <= R ? 1.0L : 0.0L; break;
-        case glyph::greater_equal: r = L >= R ? 1.0L : 0.0L; break;
-        case glyph::bit_and:
-        case glyph::bit_or:
-        case glyph::bit_xor:
-        case glyph::bit_not: r = bitwise(flag, op[i], L, R); break;
-        case glyph::equals:
-            // A sum's control variable takes its start value.
-            v[la[i]] = R;
-            if (near_integer(R, latitude))
-                r = R;
-            else
-                flag = 1;
-            break;
-        case glyph::relation_equals:
-            if (relation_mode) {
-                r = L == R ? 1.0L : 0.0L;
-            } else if (i != end - 1) {
-                flag = 1; // a second relation
-            } else if (la[i] >= constant_count && la[i] < first && formula_kind != formula_kind::implicit) {
-                v[la[i]] = R;
-            } else {
-                residual = L - R;
-                if (!std::isfinite(residual))
-                    flag = 1;
-            }
-            break;
-        case glyph::sum:
-        case glyph::product: {
-            const int control = op[i + 1];
-            const int body = la[i + 1];
-            const int summand = ra[i + 1];
-            const int limit = round_int(R);
-            if (!(std::fabs(R - limit) < latitude) || ++passes > max_loop_passes) {
-                flag = 1;
-                break;
-            }
-            const extended term = v[summand];
-            if (v[control] == L)
-                r = term;
-            else
-                r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
-            if (!std::isfinite(r))
-                break;
-            v[i] = r;
-            v[control] += 1;
-            const int count = round_int(v[control]);
-            if (count <= limit) {
-                if (summand >= first)
-                    i = body;
-                continue;
-            }
-            if (count - 1 > limit) {
-                v[i] = 0;
-                v[i + 1] = 0;
-            } else {
-                v[i + 1] = v[i];
-            }
-            i += 2;
-            continue;
-        }
-        default:
-            ++i;
-            continue;
-        }
-        if (flag != 0 || !std::isfinite(r)) {
-            v[i] = 0;
-            err = 1;
-            return 0;
-        }
-        v[i] = r;
-        ++i;
+    int flag = 0;
+    extended r = 0;
+
+#define L v[la[i]]
+#define R v[ra[i]]
+// Stores a result that cannot fail and goes on.
+#define STORE(value)                                                                                   \
+    do {                                                                                               \
+        v[i] = (value);                                                                                \
+        if (++i >= end)                                                                                \
+            goto done;                                                                                 \
+        goto* table[op[i]];                                                                            \
+    } while (0)
+// Stores a result after the routine's flag and a finiteness test.
+#define CHECKED(value)                                                                                 \
+    do {                                                                                               \
+        r = (value);                                                                                   \
+        if (flag != 0 || !std::isfinite(r))                                                            \
+            goto fail;                                                                                 \
+        STORE(r);                                                                                      \
+    } while (0)
+
+    if (i >= end)
+        goto done;
+    goto* table[op[i]];
+
+plus: CHECKED(L + R);
+minus: CHECKED(L - R);
+times: CHECKED(L * R);
+divide: CHECKED(safe_divide(flag, L, R));
+power: CHECKED(power_of(flag, L, R));
+root: CHECKED(root_of(flag, R, L));
+log: CHECKED(safe_log(flag, L, R));
+ln: CHECKED(safe_ln(flag, L));
+sin: CHECKED(degrees ? raising(flag, sin_degrees, L) : std::sin(L));
+cos: CHECKED(degrees ? raising(flag, cos_degrees, L) : std::cos(L));
+tan: CHECKED(degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
+sinh: CHECKED(safe_sinh(flag, L));
+cosh: CHECKED(safe_cosh(flag, L));
+tanh: CHECKED(raising(flag, tanh_plain, L));
+arcsin: CHECKED(degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L));
+arccos: CHECKED(degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L));
+arctan: CHECKED(degrees ? raising(flag, arctan_degrees, L) : std::atan(L));
+arsinh: CHECKED(raising(flag, arsinh_plain, L));
+arcosh: CHECKED(safe_arcosh(flag, L));
+artanh: CHECKED(safe_artanh(flag, L));
+modulus: CHECKED(std::fabs(L));
+factorial: CHECKED(safe_factorial(flag, L, latitude));
+ncr: CHECKED(selection(flag, true, L, R, latitude));
+npr: CHECKED(selection(flag, false, L, R, latitude));
+int_part: CHECKED(safe_int(flag, L, latitude));
+less: STORE(L < R ? 1.0L : 0.0L);
+greater: STORE(L > R ? 1.0L : 0.0L);
+less_equal: STORE(L <= R ? 1.0L : 0.0L);
+greater_equal: STORE(L >= R ? 1.0L : 0.0L);
+logic: CHECKED(bitwise(flag, op[i], L, R));
+
+assign: {
+    // A sum's control variable takes its start value, which must be whole.
+    const extended start = R;
+    L = start;
+    if (!(std::fabs(start - rounded_real(start)) < latitude))
+        goto fail;
+    STORE(start);
+}
+
+relation:
+    if (relation_mode)
+        STORE(L == R ? 1.0L : 0.0L);
+    if (i != end - 1)
+        goto fail; // a second relation
+    if (la[i] >= constant_count && la[i] < first && formula_kind != formula_kind::implicit) {
+        L = R;
+    } else {
+        residual = L - R;
+        if (!std::isfinite(residual))
+            goto fail;
     }
+    STORE(0);
+
+sum: {
+    // Slot i + 1 holds the control variable, the first instruction of the
+    // loop body and the summand.
+    const int control = op[i + 1];
+    const int body = la[i + 1];
+    const int summand = ra[i + 1];
+    const extended upper = R;
+    const extended limit = rounded_real(upper);
+    if (!(std::fabs(upper - limit) < latitude) || ++passes > max_loop_passes)
+        goto fail;
+    const extended term = v[summand];
+    if (v[control] == L)
+        r = term;
+    else
+        r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
+    if (!std::isfinite(r))
+        goto fail;
+    v[i] = r;
+    v[control] += 1;
+    const extended count = rounded_real(v[control]);
+    if (count <= limit) {
+        if (summand >= first)
+            i = body;
+        goto* table[op[i]];
+    }
+    if (count - 1 > limit) {
+        v[i] = 0;
+        v[i + 1] = 0;
+    } else {
+        v[i + 1] = v[i];
+    }
+    i += 2;
+    if (i >= end)
+        goto done;
+    goto* table[op[i]];
+}
+
+other:
+    // Nothing is computed.
+    if (++i >= end)
+        goto done;
+    goto* table[op[i]];
+
+fail:
+    v[i] = 0;
+    err = 1;
+    return 0;
+
+done:
     return v[end - 1];
+
+#undef CHECKED
+#undef STORE
+#undef R
+#undef L
 }
 
 void Tformula::evaluate(int& err)

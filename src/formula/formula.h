@@ -102,8 +102,15 @@ public:
     // Variable k's entry of the value pool (constant_count + k). Setting a
     // variable the formula was not compiled with is ignored; reading one
     // gives 0.
-    void set_variable(int k, extended value);
-    extended variable_value(int k) const;
+    void set_variable(int k, extended value)
+    {
+        if (k >= 0 && k < variable_count)
+            values[constant_count + k] = value;
+    }
+    extended variable_value(int k) const
+    {
+        return k >= 0 && k < variable_count ? values[constant_count + k] : 0;
+    }
 
     // Runs the program with its last instruction as "=": a variable on the
     // left (not for kind 7) receives the right side's value, otherwise

@@ -616,3 +616,24 @@ TEST_F(Formulas, ControlVariableKeepsItsLastValue)
 }
 
 } // namespace
+
+#include "formula/rounding.h"
+#include "mathlib/maths95.h"
+
+#include <limits>
+
+namespace {
+
+TEST(RoundedReal, AgreesWithRoundInt)
+{
+    std::vector<extended> xs = {0, 0.5L, -0.5L, 0.49999999999999999999L, 1.5L, 2.5L, -2.5L, 2.4999L, 2.5001L,
+                                -3.7L, 1e-4000L, -1e-4000L, 2146999999.5L, 2146999999.4L, 2147000000,
+                                2147000001, -2147000000.7L, 3e9L, -3e9L, 1e4000L, -1e4000L, 9.2e18L,
+                                std::numeric_limits<extended>::quiet_NaN()};
+    for (int k = -2000; k <= 2000; ++k)
+        xs.push_back(k * 0.25L + 0.001L * (k % 7));
+    for (extended x : xs)
+        EXPECT_EQ(rounded_real(x), static_cast<extended>(round_int(x))) << static_cast<double>(x);
+}
+
+} // namespace
