@@ -365,7 +365,7 @@ private:
 
     int next_instruction() const { return first + static_cast<int>(ops.size()); }
 
-    int emit(int op, int left, int right, bool tail = false)
+    int add_instruction(int op, int left, int right, bool tail = false)
     {
         if (next_instruction() >= max_entries)
             stop_syntax();
@@ -417,7 +417,7 @@ private:
             else
                 left = taken[0];
         }
-        const int j = emit(op, left, right);
+        const int j = add_instruction(op, left, right);
         t[static_cast<std::size_t>(from)] = value_token(j);
         delete_tokens(from + 1, to);
         close -= to - from;
@@ -450,8 +450,8 @@ private:
                                     "The control variable for the summation must be assigned for the summation to "
                                     "work. See help file for more details",
                                     "sigma control variable not assigned"};
-            emit(code, right_of(assignment), limit);
-            emit(control, assignment + 1, summand, true);
+            add_instruction(code, right_of(assignment), limit);
+            add_instruction(control, assignment + 1, summand, true);
             t[static_cast<std::size_t>(i)] = value_token(j);
             delete_tokens(i + 1, i + 3);
             if (i < open) {

@@ -25,10 +25,15 @@ bool is_closing(int code) { return code == glyph::close_bracket || code == glyph
 } // namespace
 
 Tformula::Tformula(int left, int top, int base_size, Tform1* display_form, Tform1* main_form,
-                   Tvariables* variables, const Tevaluation_settings* settings)
+                   Tvariables* variables, const Tevaluation_settings* settings, int* next_tag)
     : base_size(base_size), variables(variables), display_form(display_form), main_form(main_form),
-      settings(settings ? settings : &default_settings), top(top), left(left), sentinel(make_sentinel())
+      settings(settings ? settings : &default_settings), top(top), left(left), box(0, 0, 0, 0),
+      sentinel(make_sentinel())
 {
+    font.name = "times new roman";
+    font.height = -base_size;
+    if (next_tag)
+        box.tag = (*next_tag)++;
 }
 
 Tformula::~Tformula() = default;

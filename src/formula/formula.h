@@ -6,6 +6,8 @@
 #include "formula/value_pool.h"
 #include "formula/variables.h"
 #include "mathlib/extended.h"
+#include "platform/canvas.h"
+#include "plotwindow/lines.h"
 
 #include <array>
 #include <cstdint>
@@ -51,8 +53,11 @@ public:
     static constexpr int capacity = 201;      // room in the glyph list
     static constexpr int insert_limit = 190;  // a list holding more refuses insertions
 
+    // An empty formula. Its label box takes the z-order number *next_tag,
+    // which then goes up by one (the main window's counter); evaluation
+    // reads settings (defaults when null).
     Tformula(int left, int top, int base_size, Tform1* display_form, Tform1* main_form,
-             Tvariables* variables, const Tevaluation_settings* settings = nullptr);
+             Tvariables* variables, const Tevaluation_settings* settings = nullptr, int* next_tag = nullptr);
     virtual ~Tformula();
     Tformula(const Tformula&) = delete;
     Tformula& operator=(const Tformula&) = delete;
@@ -129,12 +134,14 @@ public:
     std::array<std::unique_ptr<Thyglif>, capacity> hyglifs;
     int hyglif_count = 0;
     int base_size = 0;
+    platform::Font font;       // "times new roman", character height base_size
     Tvariables* variables = nullptr;
     Tform1* display_form = nullptr;
     Tform1* main_form = nullptr;
     const Tevaluation_settings* settings = nullptr;
     int top = 0;
     int left = 0;
+    Tbox box;                  // the label box on the paper
     // Compiled program (see compiler.cpp and evaluator.cpp).
     std::vector<int> tokens;   // compiler work list: codes below 256, 256 + p the value at pool index p
     int token_count = 0;

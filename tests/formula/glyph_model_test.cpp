@@ -62,6 +62,26 @@ TEST_F(GlyphModel, NewFormula)
     EXPECT_EQ(f.variables, &vars);
     EXPECT_FALSE(f.evaluation_settings().angle_in_degrees);
     EXPECT_EQ(f.evaluation_settings().integer_latitude, 0.3L);
+    EXPECT_EQ(f.font.name, "times new roman");
+    EXPECT_EQ(f.font.height, -24);
+    EXPECT_EQ(f.box.left, 0);
+    EXPECT_EQ(f.box.top, 0);
+    EXPECT_EQ(f.box.width, 0);
+    EXPECT_EQ(f.box.height, 0);
+    EXPECT_TRUE(f.box.active);
+}
+
+TEST_F(GlyphModel, BoxTakesTheNextZOrderNumber)
+{
+    int next_tag = 5;
+    Tevaluation_settings degrees{true, 0.1L};
+    Tformula first(0, 0, 20, nullptr, nullptr, &vars, &degrees, &next_tag);
+    Tformula second(0, 0, 20, nullptr, nullptr, &vars, nullptr, &next_tag);
+    EXPECT_EQ(first.box.tag, 5);
+    EXPECT_EQ(second.box.tag, 6);
+    EXPECT_EQ(next_tag, 7);
+    EXPECT_TRUE(first.evaluation_settings().angle_in_degrees);
+    EXPECT_FALSE(second.evaluation_settings().angle_in_degrees);
 }
 
 TEST_F(GlyphModel, SentinelOutsideTheList)
