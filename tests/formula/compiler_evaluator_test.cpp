@@ -108,6 +108,18 @@ TEST_F(Formulas, SumTakesTwoSlots)
     EXPECT_EQ(f.right_args[first + 3], first + 1);
 }
 
+TEST_F(Formulas, TimesResumesBehindASumsOperands)
+{
+    compile("y={sum}[k=1][n]k+x^[2]y");
+    EXPECT_EQ(f.last_operation(), glyph::relation_equals);
+    int err = -1;
+    put({.x = 2, .y = 3, .n = 4});
+    f.evaluate_relation(err);
+    EXPECT_EQ(err, 0);
+    // The sum's value and x²y in the instruction before the relation.
+    EXPECT_EQ(f.values[f.program_end - 2], 10 + 12);
+}
+
 TEST_F(Formulas, PiAndEAreTheNearestExtendedValues)
 {
     compile("y={pi}");
