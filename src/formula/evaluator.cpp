@@ -58,6 +58,16 @@ inline extended power_of(int& flag, extended base, extended exponent)
     return safe_power(flag, base, exponent);
 }
 
+// x / y: the quotient at once where safe_divide's limits (divisor at least
+// 1e-1200, dividend at most 1e1200 in size) clearly hold, safe_divide for
+// everything else, so the results and failures are its own.
+inline extended quotient_of(int& flag, extended x, extended y)
+{
+    if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L)
+        return x / y;
+    return safe_divide(flag, x, y);
+}
+
 // The L-th root of x: the square root directly (exact where exp(ln x / 2)
 // is not), any other index through safe_root.
 inline extended root_of(int& flag, extended x, extended index)
@@ -211,7 +221,7 @@ extended Tformula::run_program(int& err)
 plus: CHECKED(L + R);
 minus: CHECKED(L - R);
 times: CHECKED(L * R);
-divide: CHECKED(safe_divide(flag, L, R));
+divide: CHECKED(quotient_of(flag, L, R));
 power: CHECKED(power_of(flag, L, R));
 root: CHECKED(root_of(flag, R, L));
 log: CHECKED(safe_log(flag, L, R));
@@ -273,15 +283,17 @@ sum: {
     if (!(std::fabs(upper - limit) < latitude) || ++passes > max_loop_passes)
         goto fail;
     const extended term = v[summand];
-    if (v[control] == L)
+    const extended current = v[control];
+    if (current == L)
         r = term;
     else
         r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
     if (!std::isfinite(r))
         goto fail;
     v[i] = r;
-    v[control] += 1;
-    const extended count = rounded_real(v[control]);
+    const extended next = current + 1;
+    v[control] = next;
+    const extended count = rounded_real(next);
     if (count <= limit) {
         if (summand >= first)
             i = body;
