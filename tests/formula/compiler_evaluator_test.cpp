@@ -204,6 +204,10 @@ TEST_F(FormulaValues, SignsPowersAndRoots)
         {"y={root}[3][x]", {.x = -8}, -2},
         {"y={root}[2][x]", {.x = -8}, 0, true},
         {"y={root}[0][x]", {.x = 8}, 0, true},
+        {"y=[x]/[2]", {.x = 2e1200L}, 0, true},
+        {"y=[x]/[2]", {.x = 1e1200L}, 5e1199L},
+        {"y=[1]/[x]", {.x = 1e-1201L}, 0, true},
+        {"y=[1]/[x]", {.x = -1e-1200L}, -1e1200L},
         {"y={abs}[x]", {.x = -3}, 3},
         {"y={abs}[x-5]+1", {.x = 2}, 4},
     });
