@@ -126,7 +126,7 @@ bool Tformula_editor::insert_infix(int code)
     }
     if (s < 0)
         return false;
-    if (!formula->room_for(4))
+    if (!formula->room_for(5))
         return true;
     const int c = cursor;
     insert_cntrlfn_at(glyph::part_open, s);
