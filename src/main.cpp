@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "app/startup.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Kurvex %s\n", KURVEX_VERSION);
-    return 0;
+    return tallix98(argc, argv);
 }

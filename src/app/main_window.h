@@ -1,0 +1,284 @@
+#pragma once
+
+// The main window and owner of the graph document. Its members are defined in
+// the folders of the subsystems they belong to; the sections below follow them.
+
+#include "app/collection.h"
+#include "app/point_arrays.h"
+#include "formula/evaluation_settings.h"
+#include "formula/variables.h"
+#include "mathlib/extended.h"
+#include "platform/canvas.h"
+#include "plotwindow/axes_window.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+class QButtonGroup;
+class QWidget;
+
+class Tbox_angle;
+class Tbox_area;
+class Tbox_coord;
+class Tbox_textbox;
+class Tchalk;
+class Ttangent;
+class Twire;
+class tpointset;
+
+// The evaluation settings (angle unit, integer rounding latitude) are the main
+// window's own fields: formulas read them through its Tevaluation_settings base.
+class TForm2 : public TForm3, public Tevaluation_settings {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // ======================================================================
+    // Start-up, settings and the document (app/main_window*.cpp)
+    // ======================================================================
+
+    // Builds the window: the axes window's creation, then the state, the
+    // reset routines, the idle handler, the work arrays, pens, view, tool
+    // cursors, collections, variables, axis lines and the first free slide
+    // page. Any failure ends the program: "Unable to set up initial window".
+    void FormCreate() override;
+    // Frees the splash window when the window is first shown.
+    void FormShow();
+    // "Close Kurvex ?" (Yes/No): true when the window may close.
+    bool FormCloseQuery();
+
+    // The environment settings and the document state they go with.
+    void set_environment_defaults();
+    // The display settings (after the axes window's own).
+    void setdefaults9();
+
+    // Environment settings.
+    std::int32_t scan_interval = 0;
+    std::int32_t implicit_scan_interval = 0;
+    extended implicit_step_length = 0;
+    // integer_latitude and angle_in_degrees: Tevaluation_settings
+    extended de_step_length = 0;
+    extended swap_parameter = 0;
+    extended loop_latitude = 0;
+    std::int32_t de_method = 0;           // 1 fourth-order Runge-Kutta
+    std::int32_t array_initial_size = 0;
+    std::int32_t array_increment = 0;
+    bool check_loops = false;
+    extended descent_step = 0;
+    extended theta_min = 0, theta_max = 0;
+    extended t_min = 0, t_max = 0;
+    bool spare_range_flag = false;
+    bool keep_old_graphs = false;
+    bool keep_tangents = false;
+    bool scatter_cross = false;           // false: circles
+
+    // Display settings.
+    std::int32_t frequency_bar_spacing = 0;
+    platform::Pen graph_pen, tangent_pen, tangent_field_pen, shape_pen, chalk_pen, scatter_pen;
+    std::int32_t tangent_field_spacing = 0;
+    bool show_tangent_field = false;
+    platform::Brush scatter_brush;
+    std::int32_t scatter_style = 0;       // 0 points, 1 bars, 2 line, 3 cumulative line
+    std::int32_t variable_font_height = 0, coordinate_font_height = 0, area_font_height = 0,
+                 angle_font_height = 0, length_font_height = 0;
+    std::int32_t variable_digits = 0, coordinate_digits = 0, area_digits = 0, angle_digits = 0,
+                 length_digits = 0;
+
+    // Set at creation only.
+    platform::Pen area_pen, length_pen;
+    platform::Pen saved_pen;              // scratch: saving and restoring the canvas pen
+    bool shade_true_region = false;
+    std::int32_t shading_spacing = 0;
+    bool show_de_no_points = false, show_param_no_points = false, show_param_off_screen = false,
+         show_polar_no_points = false, show_polar_off_screen = false;
+    bool spare_flag = false;
+    std::int32_t spare_int = 0;
+    // Set by the settings dialogs when graphs must be computed again.
+    bool settings_changed = false;
+
+    // The document: nine collections, each owning its items.
+    Tvariables variables;                 // Tbox_var items
+    Tcollection<Tbox_coord> coords;
+    Tcollection<Tbox_area> areas;
+    Tcollection<Tbox_angle> angles;
+    Tcollection<Tchalk> chalks;
+    Tcollection<Tbox_textbox> textboxes;
+    Tcollection<tpointset> pointsets;
+    Tcollection<Ttangent> tangents;       // items 0 and 1: the lines x = 0 and y = 0
+    Tcollection<Twire> wires;
+    // Work arrays.
+    std::unique_ptr<Trealdata> scatter_x, scatter_y, green_x, green_y;
+    std::unique_ptr<Tintdata> green_links;
+
+    QString file_name;                    // current document; empty when none
+    std::int32_t page_number = 0;         // current slide page
+    // Folder in which the open and save dialogs start.
+    QString open_dialog_folder, save_dialog_folder;
+
+    // Current objects and interaction state.
+    std::int32_t next_tag = 1;            // z-order counter of the boxes
+    tpointset* de_pointset = nullptr;     // differential equation awaiting initial conditions
+    tpointset* fit_pointset = nullptr;    // selected graph of the fit
+    tpointset* param_pointset = nullptr;  // graph whose t range the range-of-t window edits
+    Ttangent* current_tangent = nullptr;
+    std::int32_t selected_var = -1;
+    std::int32_t changed_var = -1;
+    std::int16_t tool_mode = -2;
+    std::int32_t drag_kind = 8;
+    std::int32_t transform_type = 0;
+    bool show_invariant = false;          // invariant line or centre shown
+    bool mouse_held = false;              // a mouse button is held on the paper
+    bool parametric_entry = false;        // the second formula of a pair is awaited
+    bool green_shown = false;             // the area tool's boundary path is shown
+    bool green_rubout = true;             // a shown path is erased by the next command
+    bool force_tangent_field = false;
+    bool exact_mouse = false;
+    extended exact_x = 0, exact_y = 0;
+    bool wires_changed = false;
+    extended direction_x = 0, direction_y = 0;  // scratch direction vector
+    std::int32_t maths_error = 0;         // failure code of the intersection solver
+
+    // The first N >= 1 for which $HOME/Tallix95_pages/pageN.tl2 does not exist.
+    static std::int32_t first_free_page_number();
+    // $HOME/Tallix95_pages/page<n>.tl2
+    static QString page_file_name(std::int32_t n);
+
+    // Tool cursor names by slot (tool mode); slot 28 has none.
+    static const char* tool_cursor_name(int slot);
+
+    // ======================================================================
+    // Point arrays and graphs (app/pointset.cpp)
+    // ======================================================================
+
+    // Appends the computed point (x, y) to the graph and gives back its pixel
+    // position and its status: 6 for the first point, the caller's status for
+    // a visible point, else 8 when the caller asks for a break, 7 after a drawn
+    // point, 6 otherwise. False when the graph's arrays refused the point.
+    bool put_line(int& px, int& py, extended x, extended y, int& status, tpointset& graph, bool brk);
+    // Draws the visible part of the segment between two world points in the
+    // canvas's current pen, in integer pixels.
+    void off_screen_line(Tpapercanvas& canvas, extended x1, extended y1, extended x2, extended y2);
+    // Set to 1 by an x array that grew to take a point.
+    unsigned char array_expanded = 0;
+
+    // ======================================================================
+    // Picture, redraw and idle work (app/idle.cpp)
+    // ======================================================================
+
+    bool repaint_requested = false;       // a staged repaint is pending
+    std::int32_t idle_stage = 0;          // 0 .. 7
+    bool axes_only_paint = false;
+    QWidget* Shape1 = nullptr;            // repaint rectangle, hidden
+    // The idle handler; true while work is still pending.
+    bool AppIdle();
+
+    // ======================================================================
+    // Tool modes and view (app/view_commands.cpp)
+    // ======================================================================
+
+    void set_cursor(int mode);
+    void reset_arrow();
+    void enable_panel6(bool on);
+
+    // ======================================================================
+    // Dummy variables (app/dummy_variables.cpp)
+    // ======================================================================
+
+    void dummy_enabled(bool on);
+
+    // ======================================================================
+    // Controls: menu bar, tool bar, status bar (app/main_window_controls.cpp)
+    // ======================================================================
+
+    // Status bar: panel 0 a fixed caption, 1 world coordinates or the kind of
+    // box under the pointer, 2 pixel coordinates or a tool's text.
+    void set_status_text(int panel, const QString& text);
+    QString status_text(int panel) const;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *File1 = nullptr, *Formula1Menu = nullptr, *Axes1 = nullptr, *Options1 = nullptr, *Refresh1 = nullptr,
+          *Scatter1 = nullptr, *Chalkboard1 = nullptr, *Frames1 = nullptr, *Help1Menu = nullptr;
+    QAction *Open1 = nullptr, *Save1 = nullptr, *Saveas1 = nullptr, *Saveasbmp1 = nullptr, *Saveasjpg1 = nullptr,
+            *Print1 = nullptr, *PrinterSetup1 = nullptr, *Clear1 = nullptr, *Exit2 = nullptr;
+    QAction* Formula1 = nullptr;
+    QAction *Changescale1 = nullptr, *Zoomin1 = nullptr, *Zoomout1 = nullptr, *hw11 = nullptr,
+            *Plainpaper1 = nullptr, *Dottedpaper1 = nullptr, *Squaredpaper1 = nullptr;
+    QAction *EnvirementVariables1 = nullptr, *Tangentslinestyle1 = nullptr, *Keepoldgraphs1 = nullptr,
+            *KeepTangents1 = nullptr, *Movetextboxeswithdrag1 = nullptr, *Showmemopad1 = nullptr;
+    QAction *Refresh2 = nullptr, *Recalc1 = nullptr, *Clean1 = nullptr;
+    QAction *EnterPoints1 = nullptr, *DeletePoints1 = nullptr, *MovePoints1 = nullptr,
+            *Powellsconjugategradientmethod1 = nullptr, *FitScreentoPoints1 = nullptr, *Flipxandy1 = nullptr,
+            *ScatterGraph1 = nullptr, *FrequencyBars1 = nullptr, *LineGraph1 = nullptr,
+            *CumulativeyLineGraph1 = nullptr, *ScatterClear1 = nullptr, *ScatterOpen1 = nullptr,
+            *ScatterSaveas1 = nullptr, *ScatterSave1 = nullptr, *Loadfromclipboard1 = nullptr;
+    QAction *Wipelast1 = nullptr, *Wipeall1 = nullptr;
+    QAction *ReZerocaption1 = nullptr, *SetKurvextoRodeza1 = nullptr;
+    QAction *Help1 = nullptr, *QuickHelp1 = nullptr, *About1 = nullptr;
+
+    QWidget* ToolPanel = nullptr;         // the tool bar along the top of the client area
+    QButtonGroup* tool_group = nullptr;   // one tool down at a time
+    QButtonGroup* paper_group = nullptr;  // all may be up
+    QButtonGroup* scatter_style_group = nullptr;
+    QToolButton *SpeedButton5 = nullptr, *SpeedButton6 = nullptr, *SpeedButton7 = nullptr,
+                *SpeedButton8 = nullptr, *SpeedButton9 = nullptr, *SpeedButton10 = nullptr,
+                *SpeedButton11 = nullptr, *SpeedButton12 = nullptr, *SpeedButton14 = nullptr,
+                *SpeedButton15 = nullptr, *SpeedButton16 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr,
+                *SpeedButton23 = nullptr, *SpeedButton24 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButton26 = nullptr, *SpeedButton27 = nullptr, *SpeedButton28 = nullptr,
+                *SpeedButton31 = nullptr, *SpeedButton33 = nullptr, *SpeedButton34 = nullptr,
+                *SpeedButton35 = nullptr, *SpeedButton36 = nullptr, *SpeedButton37 = nullptr,
+                *SpeedButton38 = nullptr, *SpeedButton39 = nullptr, *SpeedButton40 = nullptr,
+                *SpeedButton41 = nullptr, *SpeedButton43 = nullptr;
+    QToolButton *x0y0btn = nullptr, *Dragbtn = nullptr, *SVG_write_btn = nullptr, *forward_btn = nullptr,
+                *backward_btn = nullptr, *frameBtn = nullptr, *ScatterScaleButton = nullptr,
+                *Flip_x_y_btn = nullptr, *Scatter_button = nullptr, *Freq_Button = nullptr,
+                *Line_button = nullptr, *CumLine_Button = nullptr;
+    // Dummy-variable tools.
+    QLabel* Label1 = nullptr;
+    QToolButton *addbutton = nullptr, *takebutton = nullptr, *timesButton = nullptr, *dividebutton = nullptr;
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;
+    // Exact coordinates.
+    QToolButton* exactmousebutton = nullptr;
+    QLineEdit *Edit4 = nullptr, *Edit5 = nullptr;
+    // The "q=" panel on a value box, hidden.
+    QWidget* Panel4 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    // Status bar.
+    QWidget* StatusBar1 = nullptr;
+    QLabel* status_panels[3] = {nullptr, nullptr, nullptr};
+
+    static constexpr int tool_panel_height = 52;
+    static constexpr int status_bar_height = 20;
+
+    void FormResize() override;
+
+signals:
+    // The window accepted closing: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void create_controls();
+    void place_controls();
+    bool shown_once_ = false;
+    bool installed_idle_ = false;
+};
+
+// The one main window; nullptr until the windows are created.
+extern TForm2* Form2;

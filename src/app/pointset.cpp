@@ -1,0 +1,168 @@
+#include "app/pointset.h"
+
+#include "app/main_window.h"
+#include "formula/formula.h"
+#include "plotwindow/papercanvas.h"
+#include "tools/tangent.h"
+
+#include <algorithm>
+
+tpointset::tpointset() = default;
+
+tpointset::~tpointset()
+{
+    // The graph is already out of its collection: clear what the others hold of it.
+    if (auto* graphs = collection()) {
+        for (int i = 0; i < graphs->count(); ++i) {
+            auto& other = static_cast<tpointset&>(graphs->item(i));
+            if (other.partner == this)
+                other.partner = nullptr;
+            if (other.first_of_pair == this)
+                other.first_of_pair = nullptr;
+            if (other.de_link == this)
+                other.de_link = nullptr;
+            if (owns_formula && other.formula == formula)
+                other.formula = nullptr;
+        }
+    }
+    if (owns_formula)
+        delete formula;
+}
+
+void tpointset::create_point_arrays(std::int32_t capacity, std::int32_t increment, bool x_auto_expand,
+                                    std::int32_t tag)
+{
+    x_values = std::make_unique<Trealdata>(tag, 0, capacity, increment, x_auto_expand);
+    y_values = std::make_unique<Trealdata>(tag, 0, capacity, increment, true);
+    t_values = std::make_unique<Trealdata>(tag, 0, capacity, increment, true);
+    pen_status = std::make_unique<Tintdata>(tag, 0, capacity, increment, true);
+    links = std::make_unique<Tintdata>(tag, 0, capacity, increment, true);
+}
+
+tpointset& tpointset::Create(Tcollection<tpointset>& collection, std::int32_t capacity, std::int32_t increment,
+                             const platform::Pen& pen_, bool auto_expand)
+{
+    auto graph = std::make_unique<tpointset>();
+    graph->create_point_arrays(capacity, increment, auto_expand, 1);
+    graph->pen = pen_;
+    return collection.add(std::move(graph));
+}
+
+tpointset& tpointset::CreatePartner(Tcollection<tpointset>& collection, const platform::Pen& pen_)
+{
+    auto graph = std::make_unique<tpointset>();
+    graph->is_partner = true;
+    graph->pen = pen_;
+    return collection.add(std::move(graph));
+}
+
+std::int32_t tpointset::index_in_graphs(const tpointset* graph) const
+{
+    if (!graph || !collection())
+        return -1;
+    return collection()->index_of(graph);
+}
+
+void tpointset::restore_variables()
+{
+    if (is_partner || !var_snapshot || !formula)
+        return;
+    for (std::int32_t i = 0; i < var_snapshot->size; ++i) {
+        const extended v = (*var_snapshot)[i];
+        formula->set_variable(i, v);
+        if (partner && partner->formula)
+            partner->formula->set_variable(i, v);
+    }
+}
+
+void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
+{
+    if (!x_values || !y_values || !pen_status)
+        return;
+    const std::int32_t n = std::min({x_values->size, y_values->size, pen_status->size});
+    if (n == 0)
+        return;
+    const Trealdata& x = *x_values;
+    const Trealdata& y = *y_values;
+    const Tintdata& status = *pen_status;
+
+    canvas.set_pen(pen.colour, pen.mode, pen.style, pen.width);
+    int out = 0;
+    canvas.moveto(form.screenx(x[0], out), form.screeny(y[0], out));
+
+    const int last_op = formula ? formula->last_operation() : 0;
+    const bool strict = last_op == 50 || last_op == 51;
+    const auto off = [&](std::int32_t j) {
+        return x[j] < form.x_left || x[j] > form.x_right || y[j] < form.y_bottom || y[j] > form.y_top;
+    };
+    int err = 0;
+    for (std::int32_t i = 1; i < n; ++i) {
+        const bool joined = (status[i] == point_status::drawn || status[i - 1] == point_status::drawn) &&
+                            status[i] != point_status::brk;
+        if (joined) {
+            if (off(i - 1) != off(i)) {
+                form.off_screen_line(canvas, x[i - 1], y[i - 1], x[i], y[i]);
+                continue;
+            }
+            const bool white = strict && (i % 4 == 0 || i % 4 == 1);
+            canvas.set_pen(white ? platform::clWhite : pen.colour, pen.mode, pen.style, pen.width);
+            if (canvas.screen)
+                canvas.lineto(form.screenx(x[i], out), form.screeny(y[i], out));
+            else
+                canvas.lineto_r(form.rscreenx(x[i], err), form.rscreeny(y[i], err));
+        } else if (canvas.screen) {
+            canvas.moveto(form.screenx(x[i], out), form.screeny(y[i], out));
+        } else {
+            canvas.moveto_r(form.rscreenx(x[i], err), form.rscreeny(y[i], err));
+        }
+    }
+}
+
+// ---- main window members ------------------------------------------------------
+
+bool TForm2::put_line(int& px, int& py, extended x, extended y, int& status, tpointset& graph, bool brk)
+{
+    if (!graph.x_values || !graph.y_values || !graph.pen_status || !graph.links)
+        return false;
+    int out_x = 0, out_y = 0;
+    px = screenx(x, out_x);
+    py = screeny(y, out_y);
+
+    if (!graph.x_values->add(array_expanded, x))
+        return false;
+    // The arrays of a graph grow in step; should one still refuse, the point
+    // is taken back so that they stay index for index.
+    if (!graph.y_values->add(y)) {
+        graph.x_values->delete_at(graph.x_values->size - 1);
+        return false;
+    }
+    if (!graph.links->add(point_link::ordinary)) {
+        graph.x_values->delete_at(graph.x_values->size - 1);
+        graph.y_values->delete_at(graph.y_values->size - 1);
+        return false;
+    }
+
+    if (graph.pen_status->size == 0)
+        status = point_status::pen_up;
+    else if (out_x != 0 || out_y != 0)
+        status = brk ? point_status::brk
+                     : graph.pen_status->last() == point_status::drawn ? point_status::left_view
+                                                                       : point_status::pen_up;
+    if (!graph.pen_status->add(status)) {
+        graph.x_values->delete_at(graph.x_values->size - 1);
+        graph.y_values->delete_at(graph.y_values->size - 1);
+        graph.links->delete_at(graph.links->size - 1);
+        return false;
+    }
+    return true;
+}
+
+void TForm2::off_screen_line(Tpapercanvas& canvas, extended x1, extended y1, extended x2, extended y2)
+{
+    const std::unique_ptr<Ttangent> leg = Ttangent::make_edge(nullptr, x1, y1, x2, y2, graph_pen, *this);
+    int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    if (leg->screen_ends(sx1, sy1, sx2, sy2)) {
+        canvas.moveto(sx1, sy1);
+        canvas.lineto(sx2, sy2);
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// Start-up: every window of the program, created once in a fixed order and
+// reached through one global reference each, their placement, and the
+// document named on the command line.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+class TForm2;
+class Tentry_window_shell;
+class TAxesForm;
+class TGraphColourForm;
+class TEnvironmentForm;
+class TDisplayOptionsForm;
+class TForm12;
+class TAboutbox;
+class TParam_form;
+class Tquickhelp;
+class Tpasswordform;
+class Tsetpassform;
+class TScatter2Form;
+class TLogForm;
+class Terror_form;
+class Ttextbox;
+class TSVGForm;
+
+// The windows besides the main window (Form2, app/main_window.h) and the
+// information box (error_form, mathlib/error_unit.h).
+extern Tentry_window_shell* edit_form;
+extern TAxesForm* AxesForm;
+extern TGraphColourForm* GraphColourForm;
+extern TEnvironmentForm* EnvironmentForm;
+extern TDisplayOptionsForm* DisplayOptionsForm;
+extern TForm12* Form12;
+extern TAboutbox* Aboutbox;
+extern TParam_form* Param_form;
+extern Tquickhelp* quickhelp;
+extern Tpasswordform* passwordform;
+extern Tsetpassform* setpassform;
+extern TScatter2Form* Scatter2Form;
+extern TLogForm* LogForm;
+extern Ttextbox* textbox;
+extern TSVGForm* SVGForm;
+
+// Creates every window once, in this order: main window, formula entry
+// window, axes dialog, graph editor, environment dialog, display options
+// dialog, transformation window, about box, range-of-t window, quick help,
+// view-password and set-password dialogs, scatter window, memo pad,
+// information box, text-box editor, SVG export window.
+void create_windows();
+// The windows in creation order (empty before create_windows).
+std::vector<QWidget*> windows_in_order();
+// Places them: the main window at the system's default place and size, the
+// password dialogs centred on the screen, the SVG export window at its
+// designed place; the others keep their designed sizes.
+void place_windows();
+// Destroys the windows that create_windows made, the last first (the
+// information box stays: it lives as long as the application object).
+void destroy_windows();
+
+// The SVG export window's designed place on the screen.
+inline constexpr int svg_window_left = 96;
+inline constexpr int svg_window_top = 64;
+
+// The document named by the command-line arguments: the arguments joined by
+// single blanks (no trailing blank); empty when there are none.
+QString command_line_document(const QStringList& arguments);
+
+// Which reader a document name asks for: the extension, with trailing blanks
+// removed, compared case-sensitively with ".tl1" and ".tl2".
+enum class DocumentReader { none, older, current };
+DocumentReader document_reader_for(const QString& name);
+
+// The program: splash window, application title, windows, placement, the
+// command-line document, the message loop. Returns the exit code.
+int tallix98(int argc, char** argv);

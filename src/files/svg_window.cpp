@@ -1,0 +1,8 @@
+#include "files/svg_window.h"
+
+TSVGForm::TSVGForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("SVGForm");
+    setWindowTitle("SVGForm");
+    resize(designed_width, designed_height);
+}
