@@ -16,6 +16,7 @@
 #include <vector>
 
 class Tform1;
+class Tpapercanvas;
 
 // Formula kinds.
 namespace formula_kind {
@@ -128,6 +129,22 @@ public:
     extended evaluate_residual(int& err);
     // Runs the instructions; the last instruction's result, 0 after an error.
     extended run_program(int& err);
+
+    // Typesetting (typeset.cpp). Lays out every glyph from (left, top).
+    void layout();
+    // Draws every glyph with a clear brush; the brush style is restored.
+    void draw(Tpapercanvas& surface);
+    // Bounding box of glyphs first .. last; a laid-out structure counts as its box.
+    void range_extent(int first, int last, int& left, int& top, int& height, int& width) const;
+    // The box: the extent of every glyph, 2 pixels wider on each side; active.
+    void update_box();
+    bool box_contains(int x, int y) const { return box.contains(x, y); }
+    void shift_range(int dx, int dy, int first, int last);
+    int move_range_top(int y, int first, int last);
+    int move_range_left(int x, int first, int last);
+    // The glyph that closes the group around position i; -1 when none does.
+    int matching_close(int i) const;
+    int centre_offset(int y, int a, int b) const;
 
     std::uint8_t formula_kind = formula_kind::none;
     int colour = 0;

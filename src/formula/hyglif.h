@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+class Tform1;
+class Tformula;
+class Tpapercanvas;
+
 // One glyph of a formula: a type code (glyph_codes.h), a size level and, once
 // laid out, its position and the box it spans.
 class Thyglif {
@@ -14,6 +18,12 @@ public:
     explicit Thyglif(std::uint8_t code) : code(code) {}
     // A structure glyph or part marker.
     Thyglif(std::uint8_t code, structural_t) : code(code), is_structure(true) {}
+
+    // Sets width and height from the glyph's text and font at its level
+    // (glyph_metrics.cpp).
+    void measure(const Tformula& formula);
+    // Draws the glyph at its laid-out place; display may be null.
+    void draw(Tform1* display, const Tformula& formula, Tpapercanvas& surface) const;
 
     std::uint8_t code = 0;
     std::int8_t level = 0;    // 0 base size; each step down two thirds, up three halves
