@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int smallest_size = 8;
+constexpr int largest_size = 4096;  // no level of a sound formula comes near it
 constexpr int fallback_size = 27;
 
 bool is_variable(const Thyglif& glyph) { return glyph.code >= glyph::variable_0 && glyph.code != glyph::sentinel; }
@@ -76,12 +77,12 @@ void line(Tpapercanvas& surface, int x1, int y1, int x2, int y2)
 
 int level_size(int base, int level)
 {
-    int size = base;
-    for (int l = level; l < 0; ++l)
+    long long size = std::min<long long>(base, largest_size);
+    for (int l = level; l < 0 && size > 0; ++l)
         size = size * 2 / 3;
-    for (int l = 0; l < level; ++l)
+    for (int l = 0; l < level && size < largest_size; ++l)
         size = size * 3 / 2;
-    return std::max(size, smallest_size);
+    return static_cast<int>(std::clamp<long long>(size, smallest_size, largest_size));
 }
 
 QString hyglif_text(int code)

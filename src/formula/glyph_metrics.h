@@ -10,7 +10,7 @@ class Tformula;
 
 // Pixel size of a size level: from base, two thirds for each level below 0
 // and three halves for each level above, truncated after every step; at
-// least 8.
+// least 8 (and at most 4096, which only a damaged glyph list reaches).
 int level_size(int base, int level);
 
 // The text a glyph code shows (in the code points of its font: "p" is pi in

@@ -28,6 +28,8 @@ void set_box(Thyglif& g, const Rect& r)
     g.box_height = r.height;
 }
 
+std::int8_t level_value(int L) { return static_cast<std::int8_t>(std::clamp(L, -128, 127)); }
+
 bool is_bracket(int code) { return code == glyph::open_bracket || code == glyph::close_bracket; }
 
 // A part open or a structure glyph that has been given its box.
@@ -344,6 +346,7 @@ void box_structures(Tformula& f)
         f.range_extent(open, close, r.left, r.top, r.height, r.width);
         if (owned && f.hyglif_at(s).code == glyph::root && r.width == 0)
             r.width = 3;
+        r.width = std::max(r.width, 0);  // a boxed part is never taken for unboxed again
         Thyglif& o = f.hyglif_at(open);
         set_box(o, r);
         o.after_index = close + 1;
@@ -429,7 +432,7 @@ void Tformula::layout()
         switch (g.code) {
         case glyph::part_open: {
             change_for_part(hyglif_at(g.owner).code, g.part, 1, base_size, L, X, Y);
-            g.level = static_cast<std::int8_t>(L);
+            g.level = level_value(L);
             g.x = X;
             g.y = Y;
             g.height = level_size(base_size, L);
@@ -439,7 +442,7 @@ void Tformula::layout()
             break;
         }
         case glyph::part_close:
-            g.level = static_cast<std::int8_t>(L);
+            g.level = level_value(L);
             g.x = X;
             g.y = Y;
             g.height = level_size(base_size, L);
@@ -447,20 +450,20 @@ void Tformula::layout()
             change_for_part(hyglif_at(g.owner).code, g.part, -1, base_size, L, X, Y);
             break;
         case glyph::fraction:
-            g.level = static_cast<std::int8_t>(L);
+            g.level = level_value(L);
             g.x = X;
             g.y = Y + level_size(base_size, L) / 2;
             g.width = g.height = 0;
             break;
         case glyph::power:
-            g.level = static_cast<std::int8_t>(L);
+            g.level = level_value(L);
             g.x = X;
             g.y = Y;
             g.width = g.height = 0;
             break;
         case glyph::sum:
         case glyph::product:
-            g.level = static_cast<std::int8_t>(L + 1);
+            g.level = level_value(L + 1);
             g.measure(*this);
             g.x = X;
             g.y = Y + g.height / 15;
@@ -468,7 +471,7 @@ void Tformula::layout()
             X += g.width;
             break;
         default:
-            g.level = static_cast<std::int8_t>(L);
+            g.level = level_value(L);
             g.measure(*this);
             g.x = X;
             g.y = Y;

@@ -19,6 +19,8 @@ TEST(LevelSize, StepsFromTheBaseWithAFloorOf8)
     } const cases[] = {
         {27, 0, 27}, {27, -1, 18}, {27, -2, 12}, {27, -3, 8}, {27, 1, 40}, {27, 2, 60},
         {12, -1, 8}, {12, -2, 8},  {10, -1, 8},  {30, -2, 13}, {5, 0, 8},   {8, 1, 12},
+        // Only damaged glyph lists or sizes reach the bounds.
+        {27, -128, 8}, {27, 127, 4096}, {2000000000, 0, 4096}, {-50, 0, 8},
     };
     for (const auto& c : cases)
         EXPECT_EQ(level_size(c.base, c.level), c.expected) << c.base << " at level " << c.level;

@@ -6,10 +6,13 @@
 #include "formula/formula.h"
 #include "formula/glyph_metrics.h"
 #include "support/fake_metrics.h"
+#include "platform/bitmap.h"
+#include "plotwindow/papercanvas.h"
 #include "support/glyph_notation.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -344,6 +347,44 @@ TEST_F(Layout, CentreOffset)
     EXPECT_EQ(f.centre_offset(100, 0, -1), 105);   // (30 - 20) / 2
     EXPECT_EQ(f.centre_offset(100, -1, 0), 95);
     EXPECT_EQ(f.centre_offset(100, 1, 0), 107);    // (45 - 30) / 2
+}
+
+// Glyph lists with links that lead anywhere (a damaged file, a faulty
+// edit) still lay out, box and draw without failing.
+TEST_F(Layout, DamagedGlyphListsLayOutWithoutFailing)
+{
+    const int codes[] = {0, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 36, 38, 40, 41, 42, 43, 45, 46,
+                         47, 48, 49, 52, 54, 55, 56, 57, 65, 80, 83, 94, 200};
+    std::mt19937 random(11);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    platform::Bitmap picture(120, 80);
+    Tpapercanvas surface(picture.canvas(), true, 1, 1);
+    for (int round = 0; round < 200; ++round) {
+        f.clear_hyglifs();
+        const int n = 1 + below(round % 4 == 0 ? 191 : 24);
+        for (int i = 0; i < n; ++i) {
+            const int code = codes[below(static_cast<int>(std::size(codes)))];
+            auto g = below(2) ? make_structural_hyglif(static_cast<std::uint8_t>(code))
+                              : make_hyglif(static_cast<std::uint8_t>(code));
+            ASSERT_TRUE(f.add_hyglif(i, std::move(g)));
+        }
+        for (int i = 0; i < n; ++i) {
+            Thyglif& g = f.hyglif_at(i);
+            g.partner = below(n + 6) - 3;
+            g.owner = below(n + 6) - 3;
+            g.part = static_cast<std::uint8_t>(below(6));
+            g.box_width = below(3) - 1;
+        }
+        f.base_size = round % 3 == 0 ? 8 : 27;
+        f.layout();
+        f.update_box();
+        f.draw(surface);
+        int l = 0, t = 0, h = 0, w = 0;
+        f.range_extent(0, n - 1, l, t, h, w);
+        EXPECT_GE(w, 0);
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(f.hyglif_count, n);
+    }
 }
 
 } // namespace
