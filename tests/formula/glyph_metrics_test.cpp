@@ -1,6 +1,7 @@
 #include "formula/formula.h"
 #include "formula/glyph_metrics.h"
 #include "plotwindow/papercanvas.h"
+#include "plotwindow/tform1.h"
 #include "support/fake_metrics.h"
 #include "support/glyph_notation.h"
 #include "support/recording_canvas.h"
@@ -99,6 +100,17 @@ TEST_F(GlyphMetrics, FormulaFontNameIsUsed)
     f.font.name = "arial";
     EXPECT_EQ(hyglif_font(glyph("x"), f, nullptr).name, "arial");
     EXPECT_EQ(hyglif_font(glyph("{pi}"), f, nullptr).name, "symbol");
+}
+
+TEST_F(GlyphMetrics, SymbolFontComesFromTheDisplayWindow)
+{
+    Tform1 window;
+    window.symbol_font = platform::Font{"arial", -11, 0, platform::clBlack};
+    const platform::Font font = hyglif_font(glyph("{pi}", 0, -1), f, &window);
+    EXPECT_EQ(font.name, "arial");
+    EXPECT_EQ(font.height, -20);
+    EXPECT_EQ(hyglif_font(glyph("{q}"), f, &window).name, "arial");
+    EXPECT_EQ(hyglif_font(glyph("x"), f, &window).name, "times new roman");
 }
 
 TEST_F(GlyphMetrics, Measure)
