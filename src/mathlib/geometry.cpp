@@ -1,20 +1,12 @@
 // Plane-geometry routines of mathlib/maths95.h.
 #include "mathlib/maths95.h"
 
+#include "mathlib/checked_arithmetic.h"
 #include "mathlib/errors.h"
 
 #include <cmath>
 
 namespace {
-
-extended checked(extended v)
-{
-    if (std::isnan(v))
-        throw EMathError("Invalid floating point operation");
-    if (std::isinf(v))
-        throw EMathError("Floating point overflow");
-    return v;
-}
 
 // Length of (x, y) without intermediate overflow.
 extended length_of(extended x, extended y) { return checked(std::hypot(x, y)); }

@@ -1,6 +1,7 @@
 #include "mathlib/maths95.h"
 
 #include "mathlib/decimal_digits.h"
+#include "mathlib/checked_arithmetic.h"
 #include "mathlib/errors.h"
 
 #include <array>
@@ -18,15 +19,6 @@ constexpr int largest_factorial = 1754;
 
 bool finite(extended v) { return std::isfinite(v); }
 
-// Unguarded arithmetic: a NaN or infinite result is the failure of the operation.
-extended checked(extended v)
-{
-    if (std::isnan(v))
-        throw EMathError("Invalid floating point operation");
-    if (std::isinf(v))
-        throw EMathError("Floating point overflow");
-    return v;
-}
 
 extended checked_divide(extended x, extended y)
 {
