@@ -1,0 +1,125 @@
+#pragma once
+
+#include "formula/formula_editor.h"
+#include "platform/bitmap.h"
+#include "plotwindow/tform1.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QToolButton;
+class Tpapercanvas;
+
+// The picture the formula is drawn on: a fixed-size bitmap, of which the
+// control shows its own width and height.
+class Tedit_image : public QWidget {
+    Q_OBJECT
+public:
+    Tedit_image(int width, int height, QWidget* parent);
+    platform::Bitmap bitmap;
+    platform::Canvas& canvas() { return bitmap.canvas(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The formula entry window: builds a formula glyph by glyph with buttons and
+// keys, shows it typeset as it grows, and on Enter classifies and compiles it.
+//
+// The main window binds it to a formula and shows it modally:
+//     edit_form->setup_form(main, formula, 0, main);
+//     edit_form->set_entry_purpose(Tentry_purpose::new_equation);  // or second_parametric, edit
+//     platform::show_modal(*edit_form);
+//     formula->formula_kind, formula->relation  // 0: nothing was entered
+//     edit_form->set_caption(Tedit_form::default_caption);          // after a pair or an edit
+// It closes only through Enter (an empty formula, or one that classified and
+// compiled without error); Escape and the window manager's close do nothing.
+class Tedit_form : public Tform1, public Tformula_editor {
+    Q_OBJECT
+public:
+    static const QString default_caption;           // "Formula entry window"
+    static const QString second_parametric_caption; // "Parametric equation: y="
+    static const QString edit_caption;              // "Formula entry window (formula must be of same type as original)"
+
+    explicit Tedit_form(QWidget* parent = nullptr);
+    ~Tedit_form() override;
+
+    // Binds the window to the formula: the window becomes its display window,
+    // the cursor goes after its last glyph and it is laid out. The colour is
+    // not used.
+    void setup_form(Tform1* main_window, Tformula* formula, int colour, Tform1* main_form);
+    // Which equation is being entered; the second half of a pair and an edit
+    // also set their captions.
+    void set_entry_purpose(Tentry_purpose purpose);
+    void set_caption(const QString& caption);
+    QString caption() const { return windowTitle(); }
+
+    // Menu "File" (no mnemonics: Alt with a letter gives a Greek letter).
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;   // "Open..."
+    QAction* Saveas1 = nullptr; // "Save as..."
+    QAction* Save1 = nullptr;   // "Save"
+
+    QScrollArea* ScrollBox1 = nullptr;
+    QWidget* scroll_contents = nullptr;
+    Tedit_image* Image1 = nullptr;
+    QWidget* Shape1 = nullptr;
+
+    // Speed buttons.
+    QToolButton *n0, *n1, *n2, *n3, *n4, *n5, *n6, *n7, *n8, *n9, *decimal;
+    QToolButton *plus, *minus, *times, *divide, *power, *root, *log, *ln;
+    QToolButton *sin, *cos, *tan, *sinh, *cosh, *tanh, *arcsin, *arccos, *arctan, *arcsinh, *arccosh, *arctanh;
+    QToolButton *hyp, *inv, *pie, *e, *modulus, *ncr, *npr, *int_button, *factorial;
+    QToolButton *openbracket, *closebracket, *sigma, *cappie;
+    QToolButton *lessthan, *greaterthan, *lessthanorequal, *greaterthanorequal, *equals;
+    QToolButton *dybydx, *d2ybydx2, *var_x, *var_y, *var_R, *var_theta, *var_t;
+    QToolButton *dummy1, *dummy2, *dummy3, *dummy4, *dummy5, *dummy6, *dummy7, *dummy8;
+    QToolButton *backward, *forwards, *del, *SpeedButton1, *back55, *jump, *enter, *domain_enter;
+    QWidget *Panel1, *Panel2, *Panel3, *Panel4;
+
+    bool hyperbolic = false;
+    bool inverse = false;
+    // The cursor bar.
+    int cursor_left = 0;
+    int cursor_top = 0;
+    int cursor_width = 1;
+    int cursor_height = 0;
+    // The drawing surface on Image1.
+    std::unique_ptr<Tpapercanvas> image_surface;
+    QString equation_file_name;
+
+    void after_button() override;
+    void enterClick();
+    void settrig_buttons();
+    void hypClick();
+    void invClick();
+    void setjumpover();
+    void setback55();
+    // The sine, cosine or tangent (0, 1, 2) of the kind the flags select.
+    void trig_function(int which);
+
+    void FormCreate() override;
+    void FormPaint() override;
+    void FormResize() override;
+    void FormKeyDown(int& key, platform::ShiftState shift) override;
+
+protected:
+    void erase_formula(int extra_width, int extra_height) override;
+    void erase_all() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QToolButton* button(QWidget* parent, int left, int top, int width, const QString& face, const QString& hint);
+    void build_controls();
+    void key_action(int key, platform::ShiftState shift);
+    void draw_cursor();
+    void clear_image(int left, int top, int right, int bottom);
+};
