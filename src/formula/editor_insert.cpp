@@ -309,7 +309,7 @@ void Tformula_editor::other_var(int key, bool shifted, bool symbol)
     }
     const int n = variables->count();
     if (n >= max_variables) {
-        report_formula_error(202, "No more than 121 variables can be used, counting x, y, R, q, t, dy/dx and d2y/dx2",
+        report_formula_error(202, "No more than 121 variables can be used in all, the seven built-in ones included",
                              "Too many variables");
         return;
     }

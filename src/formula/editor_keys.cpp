@@ -41,9 +41,9 @@ void Tedit_form::key_action(int key, ShiftState shift)
         case 'R': variable(first_dummy + 6); return;
         case 'N': variable(first_dummy + 7); return;
         case 'E': normal_char(glyph::e); return;
-        case 'T': variable(t); return;
-        case 'X': variable(x); return;
-        case 'Y': variable(y); return;
+        case 'T': variable(variable_index::t); return;
+        case 'X': variable(variable_index::x); return;
+        case 'Y': variable(variable_index::y); return;
         case VK_OEM_PLUS: equalsClick(); return;
         case VK_OEM_MINUS: minusClick(); return;
         case VK_OEM_PERIOD: normal_char(glyph::decimal_point); return;
@@ -68,7 +68,7 @@ void Tedit_form::key_action(int key, ShiftState shift)
         case '9': openbracketClick(); return;
         case 'C': ncrClick(); return;
         case 'P': nprClick(); return;
-        case 'R': variable(R); return;
+        case 'R': variable(variable_index::R); return;
         case VK_OEM_PLUS: plusClick(); return;
         case VK_OEM_COMMA: normal_char(glyph::less); return;
         case VK_OEM_PERIOD: normal_char(glyph::greater); return;
@@ -79,7 +79,7 @@ void Tedit_form::key_action(int key, ShiftState shift)
     if (mods == ssAlt) {
         switch (key) {
         case 'P': normal_char(glyph::pi); return;
-        case 'Q': variable(theta); return;
+        case 'Q': variable(variable_index::theta); return;
         default: other_var(key, false, true); return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "formula/formula.h"
 #include "formula/typeset.h"
+#include "platform/modal.h"
 #include "plotwindow/papercanvas.h"
 
 #include <QAction>

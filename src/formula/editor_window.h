@@ -43,6 +43,9 @@ protected:
 class Tedit_form : public Tform1, public Tformula_editor {
     Q_OBJECT
 public:
+    // The glyph index of the editing cursor, not the mouse cursor.
+    using Tformula_editor::cursor;
+
     static const QString default_caption;           // "Formula entry window"
     static const QString second_parametric_caption; // "Parametric equation: y="
     static const QString edit_caption;              // "Formula entry window (formula must be of same type as original)"
