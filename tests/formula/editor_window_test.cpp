@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Key{'E', ctrl, "{d2ydx2}|"}, Key{'X', ctrl, "|"}, Key{'P', alt_shift, "{prod}[|][]"},
                       Key{'S', alt_shift, "{sum}[|][]"}, Key{VK_OEM_COMMA, ctrl_shift, "<=|"},
                       Key{VK_OEM_PERIOD, ctrl_shift, ">=|"}, Key{'C', ctrl_shift, "|"},
-                      Key{'Q', ssCtrl | ssAlt, "|"}, Key{'A', ssCtrl | ssAlt | ssShift, "|"}));
+                      Key{'Q', ssCtrl | ssAlt, "|"}, Key{'A', ssCtrl | ssAlt | ssShift, "|"},
+                      // Other letters name a variable, made when there is none.
+                      Key{'F', none, "f|"}, Key{'Z', shift, "Z|"}, Key{'G', alt, "g|"}, Key{'A', alt_shift, "A|"}));
 
 TEST_F(EntryWindow, KeysActingOnTheFormulaSoFar)
 {
