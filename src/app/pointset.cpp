@@ -2,6 +2,10 @@
 
 #include "app/main_window.h"
 #include "formula/formula.h"
+#include "formula/formula_records.h"
+#include "mathlib/errors.h"
+#include "mathlib/text_values.h"
+#include "plotwindow/records.h"
 #include "plotwindow/papercanvas.h"
 #include "tools/tangent.h"
 
@@ -165,4 +169,147 @@ void TForm2::off_screen_line(Tpapercanvas& canvas, extended x1, extended y1, ext
         canvas.moveto(sx1, sy1);
         canvas.lineto(sx2, sy2);
     }
+}
+
+// ---- graph record ---------------------------------------------------------------
+
+namespace {
+
+void write_pair(TextWriter& file, extended a, extended b)
+{
+    file.write_real(a);
+    file.write_real(b);
+    file.end_line();
+}
+
+void read_pair(TextReader& file, extended& a, extended& b)
+{
+    a = file.read_real();
+    b = file.read_real();
+    file.skip_line();
+}
+
+int int_line(TextReader& file)
+{
+    const int v = file.read_int();
+    file.skip_line();
+    return v;
+}
+
+} // namespace
+
+void tpointset::saveb(TextWriter& file) const
+{
+    save_pen(file, pen);
+    for (bool flag : {owns_formula, is_partner, is_kept_solution, spare_flag}) {
+        file.write_bool(flag);
+        file.end_line();
+    }
+    if (owns_formula) {
+        if (!formula)
+            throw EError("Graph without its formula");
+        save_formula_full(*formula, file);
+    } else {
+        std::int32_t owner = -1;
+        if (const auto* graphs = collection())
+            for (int i = 0; i < graphs->count(); ++i) {
+                const auto& other = static_cast<const tpointset&>(graphs->item(i));
+                if (&other != this && other.owns_formula && other.formula == formula)
+                    owner = i;
+            }
+        file.write_int(owner);
+        file.end_line();
+    }
+    for (const tpointset* g : {partner, first_of_pair, de_link}) {
+        file.write_int(index_in_graphs(g));
+        file.end_line();
+    }
+    if (!is_partner) {
+        if (!var_snapshot || !x_values)
+            throw EError("Graph without its arrays");
+        var_snapshot->save(file);
+        file.write_int(x_values->capacity);
+        file.end_line();
+        file.write_int(x_values->increment);
+        file.end_line();
+    }
+    write_pair(file, param_start, param_step);
+    write_pair(file, t_min, t_max);
+    write_pair(file, x0, y0);
+    file.write_real(gradient0);
+    file.end_line();
+}
+
+tpointset& tpointset::loadb(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables)
+{
+    return read_record(file, graphs, form, variables, true);
+}
+
+tpointset& tpointset::load(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables)
+{
+    return read_record(file, graphs, form, variables, false);
+}
+
+tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form,
+                                  Tvariables& variables, bool full_formula)
+{
+    tpointset& g = graphs.add(std::make_unique<tpointset>());
+    const int own = graphs.count() - 1;
+    const auto damaged = [] { throw EInOutError("Damaged graph record"); };
+    // An index of a graph read before this one (itself too, when allowed).
+    const auto earlier = [&](int index, bool self_allowed) -> tpointset* {
+        if (index == -1)
+            return nullptr;
+        if (index < -1 || index > own || (index == own && !self_allowed))
+            damaged();
+        return &graphs[index];
+    };
+    try {
+        load_pen(file, g.pen);
+        g.owns_formula = int_line(file) != 0;
+        g.is_partner = int_line(file) != 0;
+        g.is_kept_solution = int_line(file) != 0;
+        g.spare_flag = int_line(file) != 0;
+
+        if (g.owns_formula) {
+            std::unique_ptr<Tformula> f = full_formula ? load_formula_full(file, &form, &form, &form)
+                                                       : load_formula(file, &form, &form, &form);
+            f->variables = &variables;
+            g.formula = f.release();
+            int err = 0;
+            g.formula->compile(err);
+            g.compile_error = static_cast<std::uint8_t>(err);
+            g.formula_owner_index = -1;
+        } else {
+            g.formula_owner_index = int_line(file);
+            earlier(g.formula_owner_index, false);
+        }
+
+        const int partner_index = int_line(file);
+        if (partner_index < -1)
+            damaged();
+        if (tpointset* first = earlier(int_line(file), false)) {
+            g.first_of_pair = first;
+            first->partner = &g;
+        }
+        g.de_link = earlier(int_line(file), true);
+
+        if (!g.is_partner) {
+            g.var_snapshot = Trealdata::load(file);
+            const int capacity = int_line(file);
+            const int increment = int_line(file);
+            if (capacity < 0 || capacity > Tdata::max_capacity || increment < 1)
+                damaged();
+            g.create_point_arrays(capacity, increment, true, 0);
+        }
+        read_pair(file, g.param_start, g.param_step);
+        read_pair(file, g.t_min, g.t_max);
+        read_pair(file, g.x0, g.y0);
+        g.gradient0 = file.read_real();
+        file.skip_line();
+    } catch (...) {
+        graphs.free(own);
+        throw;
+    }
+    return g;
 }

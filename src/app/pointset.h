@@ -14,6 +14,9 @@
 class TForm2;
 class Tformula;
 class Tpapercanvas;
+class TextReader;
+class TextWriter;
+class Tvariables;
 
 // Pen status codes of the points of a graph.
 namespace point_status {
@@ -41,6 +44,16 @@ public:
     // The y half of a parametric pair: no arrays, a copy of the pen; the
     // caller links the pair and sets the formula.
     static tpointset& CreatePartner(Tcollection<tpointset>& collection, const platform::Pen& pen);
+
+    // Graph record of the current document file.
+    void saveb(TextWriter& file) const;
+    // Reads a graph record: the graph joins graphs first, so that its own
+    // index is known. A reference to a graph not read so far, sizes beyond
+    // the array limits or a damaged formula record fail the read; the graph
+    // is then taken out of graphs again and the error passed on.
+    static tpointset& loadb(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables);
+    // The older file's variant, with the short formula record; read only.
+    static tpointset& load(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables);
 
     tpointset();
     // Frees what the graph owns and clears every reference that the other
@@ -80,6 +93,8 @@ public:
     std::int32_t index_in_graphs(const tpointset* graph) const;
 
 private:
+    static tpointset& read_record(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form,
+                                  Tvariables& variables, bool full_formula);
     void create_point_arrays(std::int32_t capacity, std::int32_t increment, bool x_auto_expand,
                              std::int32_t tag);
 };

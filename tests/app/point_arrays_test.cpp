@@ -241,8 +241,7 @@ TEST(ArrayRecord, ExactTextAndRoundTrip)
     EXPECT_TRUE(back->auto_expand);
     EXPECT_EQ((*back)[0], 1);
     EXPECT_EQ((*back)[1], -0.25L);
-    EXPECT_EQ(file.read_line(), "");  // rest of the last value's line
-    EXPECT_EQ(file.read_line(), "after");
+    EXPECT_EQ(file.read_line(), "after");  // each line read whole
     EXPECT_EQ(saved(*back), text);
 }
 
