@@ -3,7 +3,6 @@
 #include "app/about_box.h"
 #include "app/axes_dialog.h"
 #include "app/display_options_dialog.h"
-#include "app/entry_window_shell.h"
 #include "app/environment_dialog.h"
 #include "app/graph_editor.h"
 #include "app/main_window.h"
@@ -11,6 +10,7 @@
 #include "app/range_of_t_window.h"
 #include "app/splash.h"
 #include "files/svg_window.h"
+#include "formula/editor_window.h"
 #include "formula/password_dialogs.h"
 #include "mathlib/error_unit.h"
 #include "platform/application.h"
@@ -22,7 +22,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-Tentry_window_shell* edit_form = nullptr;
+Tedit_form* edit_form = nullptr;
 TAxesForm* AxesForm = nullptr;
 TGraphColourForm* GraphColourForm = nullptr;
 TEnvironmentForm* EnvironmentForm = nullptr;

@@ -11,7 +11,7 @@
 
 class QWidget;
 class TForm2;
-class Tentry_window_shell;
+class Tedit_form;
 class TAxesForm;
 class TGraphColourForm;
 class TEnvironmentForm;
@@ -30,7 +30,7 @@ class TSVGForm;
 
 // The windows besides the main window (Form2, app/main_window.h) and the
 // information box (error_form, mathlib/error_unit.h).
-extern Tentry_window_shell* edit_form;
+extern Tedit_form* edit_form;
 extern TAxesForm* AxesForm;
 extern TGraphColourForm* GraphColourForm;
 extern TEnvironmentForm* EnvironmentForm;

@@ -63,7 +63,7 @@ TEST_F(StartUp, EveryWindowOnceInOrderWithItsCaption)
     };
     const std::vector<Expected> expected = {
         {"TForm2", "Kurvex"},
-        {"Tentry_window_shell", "Formula entry window"},
+        {"Tedit_form", "Formula entry window"},
         {"TAxesForm", "Axes"},
         {"TGraphColourForm", "Graph Editor"},
         {"TEnvironmentForm", "Environment Variables"},
