@@ -47,13 +47,13 @@ const ButtonSpec row0[] = {
     {&TForm2::SpeedButton11, "SpeedButton11", "Squared paper", "#", paper_buttons, 24},
     {&TForm2::SpeedButton31, "SpeedButton31", "Range of t values for Parametric equations", "t", no_group, 24},
     {&TForm2::SpeedButton20, "SpeedButton20", "Text box", "Text", no_group, 32},
-    {&TForm2::SpeedButton33, "SpeedButton33", "Show memo pad", "Memo", no_group, 36},
+    {&TForm2::SpeedButton33, "SpeedButton33", "Show memo pad", "Memo", no_group, 42},
     {&TForm2::SVG_write_btn, "SVG_write_btn", "SVG", "SVG", no_group, 32},
     {&TForm2::SpeedButton35, "SpeedButton35", "Help", "?", no_group, 24},
 };
 
 const ButtonSpec row1[] = {
-    {&TForm2::SpeedButton23, "SpeedButton23", "Enter a shape", "Shape", tool_buttons, 36},
+    {&TForm2::SpeedButton23, "SpeedButton23", "Enter a shape", "Shape", tool_buttons, 42},
     {&TForm2::SpeedButton24, "SpeedButton24", "Rotate", "Rot", tool_buttons, 28},
     {&TForm2::SpeedButton25, "SpeedButton25", "Reflect", "Ref", tool_buttons, 28},
     {&TForm2::SpeedButton26, "SpeedButton26", "Enlarge", "Enl", tool_buttons, 28},
@@ -64,8 +64,8 @@ const ButtonSpec row1[] = {
     {&TForm2::SpeedButton40, "SpeedButton40", "Move scatter point", "mv", tool_buttons, 28},
     {&TForm2::SpeedButton41, "SpeedButton41", "Show scatter window", "Scat", no_group, 32},
     {&TForm2::SpeedButton43, "SpeedButton43", "Optimize (Powell's conjugate gradient method)", "Fit", no_group, 28},
-    {&TForm2::ScatterScaleButton, "ScatterScaleButton", "", "Fit[]", no_group, 32},
-    {&TForm2::Flip_x_y_btn, "Flip_x_y_btn", "Flip x and y coordinates", "x<>y", no_group, 32},
+    {&TForm2::ScatterScaleButton, "ScatterScaleButton", "", "Fit[]", no_group, 38},
+    {&TForm2::Flip_x_y_btn, "Flip_x_y_btn", "Flip x and y coordinates", "x<>y", no_group, 38},
     {&TForm2::Scatter_button, "Scatter_button", "Revert to scatter style", "o", style_buttons, 24},
     {&TForm2::Freq_Button, "Freq_Button", "Frequency Bar Chart", "|||", style_buttons, 24},
     {&TForm2::Line_button, "Line_button", "Change to Line Graph", "/\\", style_buttons, 24},
