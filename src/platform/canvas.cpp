@@ -125,8 +125,12 @@ namespace {
 std::string polyline_text(const char* name, const std::vector<QPoint>& pts)
 {
     std::string s = name;
-    for (const QPoint& p : pts)
-        s += " " + std::to_string(p.x()) + "," + std::to_string(p.y());
+    for (const QPoint& p : pts) {
+        s += ' ';
+        s += std::to_string(p.x());
+        s += ',';
+        s += std::to_string(p.y());
+    }
     return s;
 }
 
