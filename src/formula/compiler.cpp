@@ -603,6 +603,7 @@ void Tformula::clear_program()
     left_args.clear();
     right_args.clear();
     sum_tail_.clear();
+    steps_.clear();
 }
 
 void Tformula::compile(int& err)
@@ -618,6 +619,8 @@ void Tformula::compile(int& err)
         return;
     }
     compiled_ = program_end > constant_count + variable_count && program_is_sound();
+    if (compiled_)
+        decode_program();
 }
 
 int Tformula::last_operation() const

@@ -1,4 +1,4 @@
-// Running a compiled formula: a flat loop over the instruction arrays that
+// Running a compiled formula: a flat loop over the decoded instructions that
 // never raises and never allocates. Any failure gives err 1 and the value 0.
 
 #include "formula/formula.h"
@@ -7,7 +7,9 @@
 #include "mathlib/maths95.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -127,83 +129,178 @@ extended arsinh_plain(extended x) { return plain_arsinh(x); }
 
 } // namespace
 
-// Every instruction jumps straight to the handler of the next one (GCC's
-// labels as values), so that each handler has a branch of its own to predict.
-extended Tformula::run_program(int& err)
-{
-    static void* table[256];
-    static bool table_ready = false;
-    if (!table_ready) {
-        for (void*& entry : table)
-            entry = &&other;
-        table[glyph::plus] = &&plus;
-        table[glyph::minus] = &&minus;
-        table[glyph::times] = &&times;
-        table[glyph::tight_times] = &&times;
-        table[glyph::fraction] = &&divide;
-        table[glyph::power] = &&power;
-        table[glyph::root] = &&root;
-        table[glyph::log] = &&log;
-        table[glyph::ln] = &&ln;
-        table[glyph::sin] = &&sin;
-        table[glyph::cos] = &&cos;
-        table[glyph::tan] = &&tan;
-        table[glyph::sinh] = &&sinh;
-        table[glyph::cosh] = &&cosh;
-        table[glyph::tanh] = &&tanh;
-        table[glyph::arcsin] = &&arcsin;
-        table[glyph::arccos] = &&arccos;
-        table[glyph::arctan] = &&arctan;
-        table[glyph::arsinh] = &&arsinh;
-        table[glyph::arcosh] = &&arcosh;
-        table[glyph::artanh] = &&artanh;
-        table[glyph::modulus] = &&modulus;
-        table[glyph::factorial] = &&factorial;
-        table[glyph::ncr] = &&ncr;
-        table[glyph::npr] = &&npr;
-        table[glyph::int_part] = &&int_part;
-        table[glyph::less] = &&less;
-        table[glyph::greater] = &&greater;
-        table[glyph::less_equal] = &&less_equal;
-        table[glyph::greater_equal] = &&greater_equal;
-        table[glyph::bit_and] = &&logic;
-        table[glyph::bit_or] = &&logic;
-        table[glyph::bit_xor] = &&logic;
-        table[glyph::bit_not] = &&logic;
-        table[glyph::equals] = &&assign;
-        table[glyph::relation_equals] = &&relation;
-        table[glyph::sum] = &&sum;
-        table[glyph::product] = &&sum;
-        table_ready = true;
-    }
+// The handlers of the decoded program, in the order of the runner's table.
+#define STEP_KINDS(X)                                                                                  \
+    X(other) X(plus) X(minus) X(times) X(divide) X(power) X(square) X(root) X(log) X(ln) X(sin) X(cos) \
+    X(tan) X(sinh) X(cosh) X(tanh) X(arcsin) X(arccos) X(arctan) X(arsinh) X(arcosh) X(artanh)        \
+    X(modulus) X(factorial) X(ncr) X(npr) X(int_part) X(less) X(greater) X(less_equal)                \
+    X(greater_equal) X(logic_and) X(logic_or) X(logic_xor) X(logic_not) X(assign) X(relation)         \
+    X(relation_to_variable) X(sum) X(product)
 
-    err = 0;
+namespace {
+
+enum step_kind : std::int32_t {
+#define STEP_KIND(name) kind_##name,
+    STEP_KINDS(STEP_KIND)
+#undef STEP_KIND
+};
+
+// The handler of an instruction's operation code.
+step_kind kind_of(int op)
+{
+    switch (op) {
+    case glyph::plus: return kind_plus;
+    case glyph::minus: return kind_minus;
+    case glyph::times:
+    case glyph::tight_times: return kind_times;
+    case glyph::fraction: return kind_divide;
+    case glyph::power: return kind_power;
+    case glyph::root: return kind_root;
+    case glyph::log: return kind_log;
+    case glyph::ln: return kind_ln;
+    case glyph::sin: return kind_sin;
+    case glyph::cos: return kind_cos;
+    case glyph::tan: return kind_tan;
+    case glyph::sinh: return kind_sinh;
+    case glyph::cosh: return kind_cosh;
+    case glyph::tanh: return kind_tanh;
+    case glyph::arcsin: return kind_arcsin;
+    case glyph::arccos: return kind_arccos;
+    case glyph::arctan: return kind_arctan;
+    case glyph::arsinh: return kind_arsinh;
+    case glyph::arcosh: return kind_arcosh;
+    case glyph::artanh: return kind_artanh;
+    case glyph::modulus: return kind_modulus;
+    case glyph::factorial: return kind_factorial;
+    case glyph::ncr: return kind_ncr;
+    case glyph::npr: return kind_npr;
+    case glyph::int_part: return kind_int_part;
+    case glyph::less: return kind_less;
+    case glyph::greater: return kind_greater;
+    case glyph::less_equal: return kind_less_equal;
+    case glyph::greater_equal: return kind_greater_equal;
+    case glyph::bit_and: return kind_logic_and;
+    case glyph::bit_or: return kind_logic_or;
+    case glyph::bit_xor: return kind_logic_xor;
+    case glyph::bit_not: return kind_logic_not;
+    case glyph::equals: return kind_assign;
+    case glyph::relation_equals: return kind_relation;
+    case glyph::sum: return kind_sum;
+    case glyph::product: return kind_product;
+    default: return kind_other;
+    }
+}
+
+// Byte offset of pool index p from the zero slot.
+std::int32_t offset_of(int p) { return static_cast<std::int32_t>((p + 1) * static_cast<int>(sizeof(extended))); }
+
+} // namespace
+
+void Tformula::decode_program()
+{
+    const int first = constant_count + variable_count;
+    const auto at = [](int j) { return static_cast<std::size_t>(j); };
+    // Constants keep their compiled values unless an assignment or a control
+    // variable names one of them.
+    bool constants_fixed = true;
+    for (int j = first; j < program_end; ++j) {
+        if (sum_tail_[at(j)])
+            continue;
+        if (ops[at(j)] == glyph::equals && left_args[at(j)] < constant_count)
+            constants_fixed = false;
+        if ((ops[at(j)] == glyph::sum || ops[at(j)] == glyph::product) && ops[at(j + 1)] < constant_count)
+            constants_fixed = false;
+    }
+    const auto is_constant = [&](int p, extended value) {
+        return constants_fixed && p >= 0 && p < constant_count && values[p] == value;
+    };
+
+    steps_.assign(at(program_end - first), Tstep{kind_other, 0, 0, 0});
+    for (int j = first; j < program_end; ++j) {
+        Tstep& step = steps_[at(j - first)];
+        if (sum_tail_[at(j)]) {
+            // Filled with its sum or product.
+            continue;
+        }
+        const int op = ops[at(j)], left = left_args[at(j)], right = right_args[at(j)];
+        step.out = offset_of(j);
+        step.left = offset_of(left);
+        step.right = offset_of(right);
+        step.kind = kind_of(op);
+        if (step.kind == kind_power && is_constant(right, 2))
+            step.kind = kind_square;
+        else if (step.kind == kind_relation && left >= constant_count && left < first)
+            step.kind = kind_relation_to_variable;
+        else if (step.kind == kind_sum || step.kind == kind_product) {
+            const int control = ops[at(j + 1)], body = left_args[at(j + 1)], summand = right_args[at(j + 1)];
+            Tstep& tail = steps_[at(j + 1 - first)];
+            tail.out = offset_of(control);
+            // A summand computed by instructions runs them again; any other
+            // summand repeats the sum's slot alone.
+            tail.left = (summand >= first ? body : j) - first;
+            tail.right = offset_of(summand);
+        }
+    }
+    const std::size_t last = at(program_end - 1);
+    last_is_tail_ = sum_tail_[last] != 0;
+    last_left_is_variable_ = left_args[last] >= constant_count && left_args[last] < first;
+}
+
+// Every step jumps straight to the handler of the next one (GCC's labels as
+// values), so that each handler has a branch of its own to predict. With
+// as_equation the last instruction runs as "=" whatever relation it holds.
+template <bool as_equation>
+extended Tformula::run(int& err)
+{
+    static void* const table[] = {
+#define STEP_LABEL(name) &&name,
+        STEP_KINDS(STEP_LABEL)
+#undef STEP_LABEL
+    };
+
     if (!compiled_) {
         err = 1;
         return 0;
     }
-    const int first = constant_count + variable_count;
-    const int end = program_end;
-    extended* const v = values.base();
-    const int* const op = ops.data();
-    const int* const la = left_args.data();
-    const int* const ra = right_args.data();
-    const bool degrees = settings->angle_in_degrees;
-    const extended latitude = settings->integer_latitude;
+    char* const pool = reinterpret_cast<char*>(values.zero_slot());
+    const Tstep* const code = steps_.data();
+    const Tstep* const end = code + steps_.size();
+    const Tstep* const stop = as_equation ? end - 1 : end;
+    const Tstep* s = code;
+    const Tevaluation_settings& set = *settings;
+    const bool relations = relation_mode;
     long passes = 0;
-    int i = first;
     int flag = 0;
     extended r = 0;
+    // The limit of the last sum or product met: its upper limit as read,
+    // rounded, and whether it is whole within the latitude.
+    extended seen_upper = std::numeric_limits<extended>::quiet_NaN();
+    extended seen_limit = 0;
+    bool seen_whole = false;
 
-#define L v[la[i]]
-#define R v[ra[i]]
+#define AT(offset) (*reinterpret_cast<extended*>(pool + (offset)))
+#define L AT(s->left)
+#define R AT(s->right)
+#define OUT AT(s->out)
+#define NEXT                                                                                           \
+    do {                                                                                               \
+        if (++s == stop)                                                                               \
+            goto at_stop;                                                                              \
+        goto* table[s->kind];                                                                          \
+    } while (0)
 // Stores a result that cannot fail and goes on.
 #define STORE(value)                                                                                   \
     do {                                                                                               \
-        v[i] = (value);                                                                                \
-        if (++i >= end)                                                                                \
-            goto done;                                                                                 \
-        goto* table[op[i]];                                                                            \
+        OUT = (value);                                                                                 \
+        NEXT;                                                                                          \
+    } while (0)
+// Stores a result after a finiteness test.
+#define FINITE(value)                                                                                  \
+    do {                                                                                               \
+        r = (value);                                                                                   \
+        if (!std::isfinite(r))                                                                         \
+            goto fail;                                                                                 \
+        STORE(r);                                                                                      \
     } while (0)
 // Stores a result after the routine's flag and a finiteness test.
 #define CHECKED(value)                                                                                 \
@@ -214,121 +311,187 @@ extended Tformula::run_program(int& err)
         STORE(r);                                                                                      \
     } while (0)
 
-    if (i >= end)
-        goto done;
-    goto* table[op[i]];
+    if (s == stop)
+        goto at_stop;
+    goto* table[s->kind];
 
-plus: CHECKED(L + R);
-minus: CHECKED(L - R);
-times: CHECKED(L * R);
-divide: CHECKED(quotient_of(flag, L, R));
+plus: FINITE(L + R);
+minus: FINITE(L - R);
+times: FINITE(L * R);
+divide: {
+    // Within safe_divide's limits the quotient is finite.
+    const extended x = L, y = R;
+    if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L)
+        STORE(x / y);
+    CHECKED(safe_divide(flag, x, y));
+}
 power: CHECKED(power_of(flag, L, R));
+square: {
+    // A constant exponent 2; the range test leaves the result finite.
+    const extended base = L;
+    if (base > 0) {
+        r = base * base;
+        if (r >= power_low && r <= power_high)
+            STORE(r);
+        goto fail;
+    }
+    CHECKED(safe_power(flag, base, 2));
+}
 root: CHECKED(root_of(flag, R, L));
 log: CHECKED(safe_log(flag, L, R));
 ln: CHECKED(safe_ln(flag, L));
-sin: CHECKED(degrees ? raising(flag, sin_degrees, L) : std::sin(L));
-cos: CHECKED(degrees ? raising(flag, cos_degrees, L) : std::cos(L));
-tan: CHECKED(degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
+sin:
+    if (set.angle_in_degrees)
+        CHECKED(raising(flag, sin_degrees, L));
+    FINITE(std::sin(L));
+cos:
+    if (set.angle_in_degrees)
+        CHECKED(raising(flag, cos_degrees, L));
+    FINITE(std::cos(L));
+tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));
 tanh: CHECKED(raising(flag, tanh_plain, L));
-arcsin: CHECKED(degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L));
-arccos: CHECKED(degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L));
-arctan: CHECKED(degrees ? raising(flag, arctan_degrees, L) : std::atan(L));
+arcsin: CHECKED(set.angle_in_degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L));
+arccos: CHECKED(set.angle_in_degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L));
+arctan:
+    if (set.angle_in_degrees)
+        CHECKED(raising(flag, arctan_degrees, L));
+    FINITE(std::atan(L));
 arsinh: CHECKED(raising(flag, arsinh_plain, L));
 arcosh: CHECKED(safe_arcosh(flag, L));
 artanh: CHECKED(safe_artanh(flag, L));
-modulus: CHECKED(std::fabs(L));
-factorial: CHECKED(safe_factorial(flag, L, latitude));
-ncr: CHECKED(selection(flag, true, L, R, latitude));
-npr: CHECKED(selection(flag, false, L, R, latitude));
-int_part: CHECKED(safe_int(flag, L, latitude));
+modulus: FINITE(std::fabs(L));
+factorial: CHECKED(safe_factorial(flag, L, set.integer_latitude));
+ncr: CHECKED(selection(flag, true, L, R, set.integer_latitude));
+npr: CHECKED(selection(flag, false, L, R, set.integer_latitude));
+int_part: CHECKED(safe_int(flag, L, set.integer_latitude));
 less: STORE(L < R ? 1.0L : 0.0L);
 greater: STORE(L > R ? 1.0L : 0.0L);
 less_equal: STORE(L <= R ? 1.0L : 0.0L);
 greater_equal: STORE(L >= R ? 1.0L : 0.0L);
-logic: CHECKED(bitwise(flag, op[i], L, R));
+logic_and: CHECKED(bitwise(flag, glyph::bit_and, L, R));
+logic_or: CHECKED(bitwise(flag, glyph::bit_or, L, R));
+logic_xor: CHECKED(bitwise(flag, glyph::bit_xor, L, R));
+logic_not: CHECKED(bitwise(flag, glyph::bit_not, L, R));
 
 assign: {
     // A sum's control variable takes its start value, which must be whole.
     const extended start = R;
     L = start;
-    if (!(std::fabs(start - rounded_real(start)) < latitude))
+    if (!(std::fabs(start - rounded_real(start)) < set.integer_latitude))
         goto fail;
     STORE(start);
 }
 
 relation:
-    if (relation_mode)
+    if (relations)
         STORE(L == R ? 1.0L : 0.0L);
-    if (i != end - 1)
+    if (s != end - 1)
         goto fail; // a second relation
-    if (la[i] >= constant_count && la[i] < first && formula_kind != formula_kind::implicit) {
+    residual = L - R;
+    if (!std::isfinite(residual))
+        goto fail;
+    STORE(0);
+
+relation_to_variable:
+    if (relations)
+        STORE(L == R ? 1.0L : 0.0L);
+    if (s != end - 1)
+        goto fail; // a second relation
+    if (formula_kind != formula_kind::implicit)
         L = R;
-    } else {
+    else {
         residual = L - R;
         if (!std::isfinite(residual))
             goto fail;
     }
     STORE(0);
 
-sum: {
-    // Slot i + 1 holds the control variable, the first instruction of the
-    // loop body and the summand.
-    const int control = op[i + 1];
-    const int body = la[i + 1];
-    const int summand = ra[i + 1];
+sum:
+product: {
+    // The next step holds the control variable, the step to go on at after
+    // a pass and the summand.
+    const Tstep& tail = s[1];
     const extended upper = R;
-    const extended limit = rounded_real(upper);
-    if (!(std::fabs(upper - limit) < latitude) || ++passes > max_loop_passes)
+    if (!(upper == seen_upper)) {
+        seen_upper = upper;
+        seen_limit = rounded_real(upper);
+        seen_whole = std::fabs(upper - seen_limit) < set.integer_latitude;
+    }
+    if (!seen_whole || ++passes > max_loop_passes)
         goto fail;
-    const extended term = v[summand];
-    const extended current = v[control];
+    const extended term = AT(tail.right);
+    extended& control = AT(tail.out);
+    const extended current = control;
     if (current == L)
         r = term;
     else
-        r = op[i] == glyph::sum ? v[i] + term : v[i] * term;
+        r = s->kind == kind_sum ? OUT + term : OUT * term;
     if (!std::isfinite(r))
         goto fail;
-    v[i] = r;
+    OUT = r;
     const extended next = current + 1;
-    v[control] = next;
+    control = next;
     const extended count = rounded_real(next);
-    if (count <= limit) {
-        if (summand >= first)
-            i = body;
-        goto* table[op[i]];
+    if (count <= seen_limit) {
+        s = code + tail.left;
+        goto* table[s->kind];
     }
-    if (count - 1 > limit) {
-        v[i] = 0;
-        v[i + 1] = 0;
+    extended& total = AT(s->out + static_cast<std::int32_t>(sizeof(extended)));
+    if (count - 1 > seen_limit) {
+        OUT = 0;
+        total = 0;
     } else {
-        v[i + 1] = v[i];
+        total = OUT;
     }
-    i += 2;
-    if (i >= end)
-        goto done;
-    goto* table[op[i]];
+    s += 2;
+    if (s >= stop)
+        goto at_stop;
+    goto* table[s->kind];
 }
 
 other:
     // Nothing is computed.
-    if (++i >= end)
-        goto done;
-    goto* table[op[i]];
+    NEXT;
+
+at_stop:
+    if constexpr (as_equation) {
+        if (s == end - 1) {
+            // The last instruction as "=".
+            if (last_left_is_variable_ && formula_kind != formula_kind::implicit)
+                L = R;
+            else {
+                residual = L - R;
+                if (!std::isfinite(residual))
+                    goto fail;
+            }
+            OUT = 0;
+        }
+    }
+    err = 0;
+    return values.zero_slot()[program_end];
 
 fail:
-    v[i] = 0;
+    OUT = 0;
     err = 1;
     return 0;
 
-done:
-    return v[end - 1];
-
 #undef CHECKED
+#undef FINITE
 #undef STORE
+#undef NEXT
+#undef OUT
 #undef R
 #undef L
+#undef AT
+}
+
+#undef STEP_KINDS
+
+extended Tformula::run_program(int& err)
+{
+    return run<false>(err);
 }
 
 void Tformula::evaluate(int& err)
@@ -337,21 +500,17 @@ void Tformula::evaluate(int& err)
         err = 1;
         return;
     }
-    const std::size_t last = static_cast<std::size_t>(program_end - 1);
-    const bool as_equation = sum_tail_[last] == 0;
-    const int saved = ops[last];
-    if (as_equation)
-        ops[last] = glyph::relation_equals;
     relation_mode = false;
-    run_program(err);
-    if (as_equation)
-        ops[last] = saved;
+    if (last_is_tail_)
+        run<false>(err);
+    else
+        run<true>(err);
 }
 
 bool Tformula::evaluate_relation(int& err)
 {
     relation_mode = true;
-    const extended result = run_program(err);
+    const extended result = run<false>(err);
     return err == 0 && result != 0;
 }
 

@@ -190,6 +190,24 @@ private:
     bool compiled_ = false;
     // Second slots of sums and products, indexed like ops.
     std::vector<unsigned char> sum_tail_;
+
+    // The program as the evaluator runs it, decoded once after a successful
+    // compile: one step per instruction, its handler and its operands as
+    // byte offsets from the zero slot (all checked against the pool). The
+    // second slot of a sum or product holds the control variable (out), the
+    // step to go on at after a pass (left) and the summand (right).
+    struct Tstep {
+        std::int32_t kind;
+        std::int32_t out;
+        std::int32_t left;
+        std::int32_t right;
+    };
+    std::vector<Tstep> steps_;
+    bool last_is_tail_ = false;       // the last slot is a sum's second slot
+    bool last_left_is_variable_ = false;
+    void decode_program();
+    template <bool as_equation>
+    extended run(int& err);
     // Total loop passes allowed to the sums and products of one evaluation.
     static constexpr long max_loop_passes = 1000000;
 

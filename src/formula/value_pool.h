@@ -26,8 +26,9 @@ public:
     }
     extended operator[](int index) const { return valid(index) ? data_[static_cast<std::size_t>(index + 1)] : 0; }
 
-    // Entry 0; entry -1 is the one before. Only for indices already checked.
-    extended* base() { return data_.empty() ? nullptr : data_.data() + 1; }
+    // Entry -1, entry p lying p + 1 places after it. Only for indices
+    // already checked.
+    extended* zero_slot() { return data_.empty() ? nullptr : data_.data(); }
 
 private:
     std::vector<extended> data_;
