@@ -299,6 +299,13 @@ TEST_F(FormulaValues, SumsAndProducts)
         {"y={sum}[k=0][2]([1]/[k])", {}, 0, true},
         {"y={sum}[k=1][2147000000]k", {}, 0, true},
         {"y={prod}[k=1][2147000000]1", {}, 0, true},
+        // A summand that is no instruction leaves the upper limit as first
+        // computed; one that is an instruction computes it again every pass.
+        {"y={sum}[k=1][10-k]k", {}, 45},
+        {"y={sum}[k=1][10-k]2k", {}, 30},
+        {"y={sum}[k=1][[7]/[k]]2k", {}, 0, true},
+        {"y={sum}[k=1][[6]/[k]]2k", {}, 0},
+        {"y={sum}[i=1][3]{sum}[k=1][4-i]k", {}, 6 + 3 + 1},
     });
 }
 
@@ -443,6 +450,27 @@ TEST_F(Formulas, WholePowersAndSquareRootsAreExact)
         int err = -1;
         EXPECT_EQ(evaluate({.x = c.x}, err), c.expected);
         EXPECT_EQ(err, 0);
+    }
+}
+
+// A constant exponent 2 gives exactly what the same power of a variable
+// exponent 2 gives, failures included.
+TEST_F(Formulas, ConstantSquareMatchesPower)
+{
+    const extended inf = std::numeric_limits<extended>::infinity();
+    const extended bases[] = {3,     -3,      0.5L,    -0.5L,   0,       -0.0L,    1e-2460L, -1e-2460L, 1e2450L,
+                              1e2460L, -1e2460L, 1e-2470L, 1e4000L, inf,     -inf,     std::numeric_limits<extended>::quiet_NaN()};
+    for (const extended base : bases) {
+        SCOPED_TRACE(static_cast<double>(base));
+        int err_constant = -1, err_variable = -1;
+        compile("y=x^[2]");
+        const extended constant = evaluate({.x = base}, err_constant);
+        compile("y=x^[a]");
+        const extended variable = evaluate({.x = base, .a = 2}, err_variable);
+        EXPECT_EQ(err_constant, err_variable);
+        if (err_variable == 0) {
+            EXPECT_EQ(constant, variable);
+        }
     }
 }
 
