@@ -34,6 +34,7 @@ class Tchalk;
 class Ttangent;
 class Twire;
 class tpointset;
+class Tformula;
 
 // The evaluation settings (angle unit, integer rounding latitude) are the main
 // window's own fields: formulas read them through its Tevaluation_settings base.
@@ -172,6 +173,36 @@ public:
     unsigned char array_expanded = 0;
 
     // ======================================================================
+    // Plotting pipeline, shading and explicit tracers (plotting/*.cpp)
+    // ======================================================================
+
+    // Creates the graph of a newly accepted formula (graph nullptr: a new
+    // graph with a copy of pen) or replots graph in place after erasing its
+    // old picture and shading; either way with fresh shading offsets and a
+    // fresh variable snapshot.
+    void new_pointset(Tformula* formula, tpointset* graph, const platform::Pen& pen);
+    // The same for the first graph of a parametric pair (its offsets stay).
+    void new_parametric_pointset(tpointset& graph, bool erase_first);
+    // Recomputes one graph from its formula and draws it on the screen: the
+    // tracer of its kind draws it live, then its shading and the polyline of
+    // its stored points. replot_flag goes on to the differential equations.
+    void general_plot(tpointset& graph, int replot_flag);
+    // Draws (or erases, in white) the shading dots of an inequality.
+    void inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase);
+    // Tracers of y = f(x) and x = f(y): one sample per pixel column or row.
+    void yfx(tpointset& graph);
+    void xfy(tpointset& graph);
+    // Whether the curve jumps between its last two stored points; on a jump
+    // the last point is replaced by the two sides of the jump and the point
+    // after it. position receives the final trial fraction.
+    bool find_asymtote(tpointset& graph, extended& position);
+
+    tpointset* plot_pointset = nullptr;   // graph being created or replotted
+    std::int32_t new_pointset_index = -1; // its index in pointsets
+    unsigned char eval_error = 0;         // error byte of the current sample
+    unsigned char prev_eval_error = 0;    // and of the one before
+
+    // ======================================================================
     // Picture, redraw and idle work (app/idle.cpp)
     // ======================================================================
 
@@ -195,6 +226,9 @@ public:
     // ======================================================================
 
     void dummy_enabled(bool on);
+    // The formula uses a dummy variable in error (for an assignment, right
+    // of "=" only).
+    bool check_formula_error(const Tformula& formula) const;
 
     // ======================================================================
     // Controls: menu bar, tool bar, status bar (app/main_window_controls.cpp)

@@ -59,6 +59,17 @@ bool Ttangent::clip_crossings(extended& ax, extended& ay, extended& bx, extended
         std::swap(ax, bx);
         std::swap(ay, by);
     }
+    if (ax == bx) {
+        // A line steep enough to be held as vertical crosses at one x even
+        // when its ends differ in x: order the crossings so that end 1 still
+        // takes the one met first on the way from end 1 to end 2.
+        const bool forward = x2 > x1 || (x2 == x1 && y2 > y1);
+        const bool rising = y2 > y1;
+        if ((ay < by) != (forward == rising)) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+    }
     return true;
 }
 

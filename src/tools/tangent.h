@@ -55,7 +55,8 @@ public:
 
 private:
     // The crossings of the line through (x1, y1) towards (x2, y2) with the
-    // outer bounds, ordered along the direction of increasing x (of
-    // increasing y for a vertical line); false when there are none.
+    // outer bounds, ordered along the direction of increasing x; for a line
+    // held as vertical, in the order that screen_ends meets them going from
+    // end 1 to end 2. False when there are none.
     bool clip_crossings(extended& ax, extended& ay, extended& bx, extended& by);
 };

@@ -1,0 +1,134 @@
+// The entry points through which every graph is created or recomputed.
+#include "app/main_window.h"
+#include "app/pointset.h"
+#include "formula/formula.h"
+#include "mathlib/error_unit.h"
+#include "platform/cursors.h"
+#include "plotting/random.h"
+
+namespace {
+
+// The hourglass while a graph is plotted, put back as it was on every path.
+class Tbusy_cursor {
+public:
+    Tbusy_cursor() : was_shown_(platform::hourglass_shown()) { platform::set_hourglass(true); }
+    ~Tbusy_cursor() { platform::set_hourglass(was_shown_); }
+    Tbusy_cursor(const Tbusy_cursor&) = delete;
+    Tbusy_cursor& operator=(const Tbusy_cursor&) = delete;
+
+private:
+    bool was_shown_;
+};
+
+bool asks_before_growing(int kind)
+{
+    return kind == formula_kind::implicit || kind == formula_kind::first_order_de ||
+           kind == formula_kind::second_order_de;
+}
+
+// A new snapshot of every variable's value, in collection order.
+void take_variable_snapshot(TForm2& form, tpointset& graph)
+{
+    Tvariables& variables = form.variables;
+    const std::int32_t n = variables.count();
+    graph.var_snapshot = std::make_unique<Trealdata>(0, 0, n, 10, true);
+    for (std::int32_t k = 0; k < n; ++k)
+        graph.var_snapshot->add(variables[k].get_value());
+}
+
+// Empties the five point arrays.
+void clear_points(tpointset& graph)
+{
+    for (Trealdata* a : {graph.x_values.get(), graph.y_values.get(), graph.t_values.get()})
+        if (a)
+            a->clear();
+    for (Tintdata* a : {graph.pen_status.get(), graph.links.get()})
+        if (a)
+            a->clear();
+}
+
+} // namespace
+
+void TForm2::new_pointset(Tformula* formula, tpointset* graph, const platform::Pen& pen)
+{
+    if (graph) {
+        plot_pointset = graph;
+        new_pointset_index = pointsets.index_of_item(graph);
+        const platform::Colour colour = graph->pen.colour;
+        graph->pen.colour = platform::clWhite;
+        repaint_requested = true;
+        graph->draw(*this, *screen_canvas);
+        inequality_shade(*graph, *screen_canvas, true); // with the old offsets
+        graph->var_snapshot.reset();
+        graph->pen.colour = colour;
+    } else {
+        const int kind = formula ? formula->formula_kind : formula_kind::none;
+        graph = &tpointset::Create(pointsets, array_initial_size, array_increment, pen, !asks_before_growing(kind));
+        plot_pointset = graph;
+        new_pointset_index = pointsets.count() - 1;
+        graph->formula = formula;
+    }
+    graph->shade_dx = Random(shading_spacing);
+    graph->shade_dy = Random(shading_spacing);
+    graph->is_kept_solution = false;
+    take_variable_snapshot(*this, *graph);
+    if (graph->formula)
+        graph->formula->relation_mode = false;
+    graph->restore_variables();
+    general_plot(*graph, 0);
+}
+
+void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
+{
+    if (erase_first) {
+        saved_pen = graph.pen;
+        graph.pen.colour = platform::clWhite;
+        graph.draw(*this, *screen_canvas);
+        graph.pen.colour = saved_pen.colour;
+        repaint_requested = true;
+        graph.var_snapshot.reset();
+    }
+    take_variable_snapshot(*this, graph);
+    if (graph.formula)
+        graph.formula->relation_mode = false;
+    graph.restore_variables();
+    general_plot(graph, 0);
+}
+
+void TForm2::general_plot(tpointset& graph, int replot_flag)
+{
+    (void)replot_flag; // passed on to the differential-equation tracers
+    Tbusy_cursor busy;
+    try {
+        if (graph.is_partner)
+            return; // its points live in the first graph of the pair
+        if (!graph.formula)
+            return;
+        if (check_formula_error(*graph.formula)) {
+            clear_points(graph);
+            return;
+        }
+        canvas().pen = graph.pen;
+        clear_points(graph);
+        if (graph.partner) {
+            // A parametric pair is traced by xyft, which also draws it.
+            return;
+        }
+        switch (graph.formula->formula_kind) {
+        case formula_kind::x_of_y:
+            xfy(graph);
+            break;
+        case formula_kind::y_of_x:
+            yfx(graph);
+            break;
+        // Polar graphs (rfq, qfr), implicit curves (xy) and differential
+        // equations (dydxfxy, d2ydx2fxy) are traced by their own tracers.
+        default:
+            break;
+        }
+        inequality_shade(graph, *screen_canvas, false);
+        graph.draw(*this, *screen_canvas);
+    } catch (...) {
+        information_box(179, "-", "An unspecified error has occured drawing graph");
+    }
+}

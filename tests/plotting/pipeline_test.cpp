@@ -1,0 +1,192 @@
+#include "plot_fixture.h"
+
+#include "platform/cursors.h"
+#include "plotwindow/papercanvas.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using plot_test::PlotFixture;
+using Pipeline = PlotFixture;
+
+constexpr int A = variable_index::first_dummy, B = A + 1;
+
+TEST_F(Pipeline, NewGraphTakesFormulaPenSnapshotAndPlots)
+{
+    form.variables[A].set_value(2.5L);
+    form.graph_pen = platform::Pen{platform::clPurple, 2, platform::psSolid, platform::pmCopy};
+    form.array_initial_size = 900;
+    form.array_increment = 300;
+    Tformula* f = formula("y=ax");
+    f->relation_mode = true;
+    form.new_pointset(f, nullptr, form.graph_pen);
+
+    ASSERT_EQ(form.pointsets.count(), 1);
+    tpointset& g = form.pointsets[0];
+    EXPECT_EQ(form.plot_pointset, &g);
+    EXPECT_EQ(form.new_pointset_index, 0);
+    EXPECT_EQ(g.formula, f);
+    EXPECT_EQ(g.pen, form.graph_pen);
+    EXPECT_FALSE(g.is_kept_solution);
+    EXPECT_FALSE(f->relation_mode);
+    EXPECT_EQ(g.x_values->capacity, 900);
+    EXPECT_EQ(g.x_values->increment, 300);
+    EXPECT_TRUE(g.x_values->auto_expand);
+
+    ASSERT_EQ(g.var_snapshot->size, form.variables.count());
+    EXPECT_EQ(g.var_snapshot->capacity, form.variables.count());
+    EXPECT_EQ(g.var_snapshot->increment, 10);
+    EXPECT_TRUE(g.var_snapshot->auto_expand);
+    for (int k = 0; k < form.variables.count(); ++k)
+        EXPECT_EQ((*g.var_snapshot)[k], form.variables[k].get_value()) << k;
+
+    // Plotted with the snapshot's a.
+    ASSERT_EQ(g.x_values->size, 801);
+    EXPECT_EQ((*g.y_values)[10], 2.5L * (*g.x_values)[10]);
+    // Drawn in the graph's pen.
+    EXPECT_GT(graph_pixels(0, 799, 0, 599, platform::clPurple), 800);
+}
+
+TEST_F(Pipeline, ImplicitAndDifferentialGraphsAskBeforeGrowing)
+{
+    struct Case {
+        std::string notation;
+        int kind;
+        bool auto_expand;
+    };
+    const std::vector<Case> cases{
+        {"y=x", formula_kind::y_of_x, true},
+        {"x=y", formula_kind::x_of_y, true},
+        {"x^[2]+y^[2]=4", formula_kind::implicit, false},
+    };
+    for (const Case& c : cases) {
+        plot(c.notation, c.kind);
+        const tpointset& g = form.pointsets[form.pointsets.count() - 1];
+        EXPECT_EQ(g.x_values->auto_expand, c.auto_expand) << c.notation;
+        EXPECT_TRUE(g.y_values->auto_expand);
+    }
+}
+
+TEST_F(Pipeline, ReplotUsesTheNewValuesOfTheVariables)
+{
+    tpointset& g = plot("y=ax+b");
+    EXPECT_EQ((*g.y_values)[0], (*g.x_values)[0] + 1);
+    form.variables[A].set_value(-1);
+    form.variables[B].set_value(3);
+    form.new_pointset(g.formula, &g, g.pen);
+    EXPECT_EQ((*g.var_snapshot)[A], -1);
+    EXPECT_EQ((*g.var_snapshot)[B], 3);
+    ASSERT_EQ(g.x_values->size, 801);
+    EXPECT_EQ((*g.y_values)[0], -(*g.x_values)[0] + 3);
+}
+
+TEST_F(Pipeline, GeneralPlotKeepsTheSnapshotAndTheOffsets)
+{
+    tpointset& g = plot("y<ax");
+    const int dx = g.shade_dx, dy = g.shade_dy;
+    const std::uint32_t state = random_seed;
+    form.variables[A].set_value(7);
+    g.restore_variables();
+    form.general_plot(g, 1);
+    EXPECT_EQ(g.shade_dx, dx);
+    EXPECT_EQ(g.shade_dy, dy);
+    EXPECT_EQ(random_seed, state);
+    EXPECT_EQ((*g.y_values)[0], (*g.x_values)[0]); // a = 1 from the snapshot
+}
+
+TEST_F(Pipeline, DummyVariableInErrorPlotsNothing)
+{
+    tpointset& g = plot("y=ax");
+    ASSERT_EQ(g.x_values->size, 801);
+    form.canvas().fill_rect(0, 0, 800, 600);
+    form.variables[A].in_error = true;
+    form.general_plot(g, 0);
+    EXPECT_EQ(g.x_values->size, 0);
+    EXPECT_EQ(g.pen_status->size, 0);
+    EXPECT_EQ(g.links->size, 0);
+    EXPECT_EQ(graph_pixels(0, 799, 0, 599, g.pen.colour), 0);
+}
+
+TEST_F(Pipeline, FormulaErrorCheck)
+{
+    struct Case {
+        std::string notation;
+        int kind;
+        int in_error; // variable index
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"y=ax", formula_kind::y_of_x, A, true},
+        {"y=ax", formula_kind::y_of_x, B, false},
+        {"a=2b", formula_kind::assignment, B, true},
+        {"a=2b", formula_kind::assignment, A, false}, // only the right-hand side counts
+        {"y=x", formula_kind::y_of_x, variable_index::x, false}, // built-ins are not dummy variables
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Tformula> f(formula(c.notation, c.kind));
+        for (int k = 0; k < form.variables.count(); ++k)
+            form.variables[k].in_error = k == c.in_error;
+        EXPECT_EQ(form.check_formula_error(*f), c.expected) << c.notation << " variable " << c.in_error;
+    }
+}
+
+TEST_F(Pipeline, HalvesOfParametricPairsAreNotTracedHere)
+{
+    // The y half is skipped; the first graph of a pair is emptied and left to
+    // its own tracer: no shading, no drawing.
+    tpointset& first = plot("x=t", formula_kind::parametric_x);
+    tpointset& second = tpointset::CreatePartner(form.pointsets, form.graph_pen);
+    second.formula = formula("y<t", formula_kind::parametric_y);
+    first.partner = &second;
+    second.first_of_pair = &first;
+    int px = 0, py = 0, status = 1;
+    ASSERT_TRUE(form.put_line(px, py, 1, 1, status, first, false));
+    form.canvas().fill_rect(0, 0, 800, 600);
+
+    form.general_plot(second, 0);
+    EXPECT_EQ(first.x_values->size, 1);
+    form.general_plot(first, 0);
+    EXPECT_EQ(first.x_values->size, 0);
+    EXPECT_EQ(graph_pixels(0, 799, 0, 599, first.pen.colour), 0);
+}
+
+TEST_F(Pipeline, KindsWithoutATracerHereAreStillShaded)
+{
+    form.shade_true_region = true;
+    form.graph_pen.colour = platform::clBlue;
+    tpointset& g = plot("R<2", formula_kind::polar_R);
+    EXPECT_EQ(g.x_values->size, 0);
+    EXPECT_GT(graph_pixels(0, 799, 0, 599, platform::clBlue), 50);
+}
+
+TEST_F(Pipeline, BusyCursorIsPutBack)
+{
+    ASSERT_FALSE(platform::hourglass_shown());
+    tpointset& g = plot("y={sin}x");
+    EXPECT_FALSE(platform::hourglass_shown());
+    platform::set_hourglass(true);
+    form.general_plot(g, 0);
+    EXPECT_TRUE(platform::hourglass_shown());
+    platform::set_hourglass(false);
+}
+
+TEST_F(Pipeline, FailureWhileDrawingIsReportedAndKeepsThePoints)
+{
+    // A drawing surface scaled so far that its integer coordinates overflow.
+    script.expect_information_box(179);
+    form.screen_canvas = std::make_unique<Tpapercanvas>(form.canvas(), false, 1e12L, 1e12L);
+    tpointset& g = plot("y={sin}x");
+    // The trace stopped at its second point, whose leg from the pen-up first
+    // point is drawn clipped on that surface; the points stored so far stay.
+    EXPECT_EQ(g.x_values->size, 2);
+    EXPECT_EQ(g.pen_status->size, 2);
+    ASSERT_EQ(script.information_box_numbers(), std::vector<int>{179});
+    EXPECT_EQ(script.information_boxes()[0].more_info, "-");
+    EXPECT_EQ(script.information_boxes()[0].message, "An unspecified error has occured drawing graph");
+    EXPECT_FALSE(platform::hourglass_shown());
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+// A main window with a plot area covering its whole client area, and graphs
+// plotted on it from formulas in the glyph notation.
+
+#include "app/main_window.h"
+#include "app/pointset.h"
+#include "formula/formula.h"
+#include "plotting/random.h"
+#include "support/glyph_notation.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plot_test {
+
+class PlotFixture : public ::testing::Test {
+protected:
+    PlotFixture() { saved_seed_ = random_seed; }
+    ~PlotFixture() override { random_seed = saved_seed_; }
+
+    void SetUp() override
+    {
+        form.create();
+        set_view(800, 600, -6, 6, -4, 4);
+    }
+
+    // A client area of width x height pixels, the plot area all of it, no margin.
+    void set_view(int width, int height, extended x_min, extended x_max, extended y_min, extended y_max)
+    {
+        form.set_client_size(width, height);
+        form.setup_axes(0, 0, x_min, x_max, y_min, y_max, 0, 0, 0, 0);
+        form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
+    }
+
+    // A compiled formula of the main window (not yet owned by a graph).
+    Tformula* formula(const std::string& notation, int kind = formula_kind::y_of_x)
+    {
+        auto* f = new Tformula(0, 0, 20, &form, &form, &form.variables, &form);
+        set_formula(*f, notation);
+        f->formula_kind = static_cast<std::uint8_t>(kind);
+        int err = -1;
+        f->compile(err);
+        EXPECT_EQ(err, 0) << notation;
+        return f;
+    }
+
+    // A new graph of the formula, plotted through new_pointset.
+    tpointset& plot(const std::string& notation, int kind = formula_kind::y_of_x)
+    {
+        form.new_pointset(formula(notation, kind), nullptr, form.graph_pen);
+        return form.pointsets[form.pointsets.count() - 1];
+    }
+
+    static std::vector<int> statuses(const tpointset& g)
+    {
+        std::vector<int> v;
+        for (int i = 0; i < g.pen_status->size; ++i)
+            v.push_back((*g.pen_status)[i]);
+        return v;
+    }
+    static std::vector<int> links(const tpointset& g)
+    {
+        std::vector<int> v;
+        for (int i = 0; i < g.links->size; ++i)
+            v.push_back((*g.links)[i]);
+        return v;
+    }
+    int px(extended x) const
+    {
+        int out = 0;
+        return form.screenx(x, out);
+    }
+    int py(extended y) const
+    {
+        int out = 0;
+        return form.screeny(y, out);
+    }
+    platform::Colour pixel(int x, int y) { return form.canvas().pixel(x, y); }
+    // Pixels of colour c in the block left .. right, top .. bottom.
+    int graph_pixels(int left, int right, int top, int bottom, platform::Colour c)
+    {
+        int n = 0;
+        for (int x = left; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                n += form.canvas().pixel(x, y) == c;
+        return n;
+    }
+
+    support::ScriptedDialogs script;
+    TForm2 form;
+
+private:
+    std::uint32_t saved_seed_ = 0;
+};
+
+} // namespace plot_test
