@@ -7,6 +7,7 @@
 #include "mathlib/maths95.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -126,6 +127,24 @@ extended cos_degrees(extended x) { return cos_deg(x); }
 extended arctan_degrees(extended x) { return arctan_deg(x); }
 extended tanh_plain(extended x) { return plain_tanh(x); }
 extended arsinh_plain(extended x) { return plain_arsinh(x); }
+
+} // namespace
+
+namespace {
+
+// Zeros and copies of pool entries without the x87 (whose 80-bit store is
+// the dearest operation of a run): the bytes of the value, as they stand.
+inline void put_zero(extended& to) { std::memset(&to, 0, sizeof to); }
+inline void copy_value(extended& to, const extended& from) { std::memcpy(&to, &from, 10); }
+
+// Whether a value the x87 has stored is finite, from its exponent bits (all
+// ones for infinities and NaNs), so that the test needs no second x87 pass.
+inline bool stored_finite(const extended& x)
+{
+    std::uint16_t top;
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
+    return (top & 0x7fffu) != 0x7fffu;
+}
 
 } // namespace
 
@@ -272,11 +291,6 @@ extended Tformula::run(int& err)
     long passes = 0;
     int flag = 0;
     extended r = 0;
-    // The limit of the last sum or product met: its upper limit as read,
-    // rounded, and whether it is whole within the latitude.
-    extended seen_upper = std::numeric_limits<extended>::quiet_NaN();
-    extended seen_limit = 0;
-    bool seen_whole = false;
 
 #define AT(offset) (*reinterpret_cast<extended*>(pool + (offset)))
 #define L AT(s->left)
@@ -294,21 +308,21 @@ extended Tformula::run(int& err)
         OUT = (value);                                                                                 \
         NEXT;                                                                                          \
     } while (0)
-// Stores a result after a finiteness test.
+// Stores a result and goes on when it is finite.
 #define FINITE(value)                                                                                  \
     do {                                                                                               \
-        r = (value);                                                                                   \
-        if (!std::isfinite(r))                                                                         \
+        OUT = (value);                                                                                 \
+        if (!stored_finite(OUT))                                                                       \
             goto fail;                                                                                 \
-        STORE(r);                                                                                      \
+        NEXT;                                                                                          \
     } while (0)
-// Stores a result after the routine's flag and a finiteness test.
+// The same after the routine's flag.
 #define CHECKED(value)                                                                                 \
     do {                                                                                               \
         r = (value);                                                                                   \
-        if (flag != 0 || !std::isfinite(r))                                                            \
+        if (flag != 0)                                                                                 \
             goto fail;                                                                                 \
-        STORE(r);                                                                                      \
+        FINITE(r);                                                                                     \
     } while (0)
 
     if (s == stop)
@@ -392,7 +406,8 @@ relation:
     residual = L - R;
     if (!std::isfinite(residual))
         goto fail;
-    STORE(0);
+    put_zero(OUT);
+    NEXT;
 
 relation_to_variable:
     if (relations)
@@ -400,13 +415,14 @@ relation_to_variable:
     if (s != end - 1)
         goto fail; // a second relation
     if (formula_kind != formula_kind::implicit)
-        L = R;
+        copy_value(L, R);
     else {
         residual = L - R;
         if (!std::isfinite(residual))
             goto fail;
     }
-    STORE(0);
+    put_zero(OUT);
+    NEXT;
 
 sum:
 product: {
@@ -414,12 +430,12 @@ product: {
     // a pass and the summand.
     const Tstep& tail = s[1];
     const extended upper = R;
-    if (!(upper == seen_upper)) {
-        seen_upper = upper;
-        seen_limit = rounded_real(upper);
-        seen_whole = std::fabs(upper - seen_limit) < set.integer_latitude;
+    if (!(upper == limit_seen_.upper)) {
+        limit_seen_.upper = upper;
+        limit_seen_.rounded = rounded_real(upper);
     }
-    if (!seen_whole || ++passes > max_loop_passes)
+    const extended limit = limit_seen_.rounded;
+    if (!(std::fabs(upper - limit) < set.integer_latitude) || ++passes > max_loop_passes)
         goto fail;
     const extended term = AT(tail.right);
     extended& control = AT(tail.out);
@@ -434,16 +450,16 @@ product: {
     const extended next = current + 1;
     control = next;
     const extended count = rounded_real(next);
-    if (count <= seen_limit) {
+    if (count <= limit) {
         s = code + tail.left;
         goto* table[s->kind];
     }
     extended& total = AT(s->out + static_cast<std::int32_t>(sizeof(extended)));
-    if (count - 1 > seen_limit) {
-        OUT = 0;
-        total = 0;
+    if (count - 1 > limit) {
+        put_zero(OUT);
+        put_zero(total);
     } else {
-        total = OUT;
+        copy_value(total, OUT);
     }
     s += 2;
     if (s >= stop)
@@ -460,13 +476,13 @@ at_stop:
         if (s == end - 1) {
             // The last instruction as "=".
             if (last_left_is_variable_ && formula_kind != formula_kind::implicit)
-                L = R;
+                copy_value(L, R);
             else {
                 residual = L - R;
                 if (!std::isfinite(residual))
                     goto fail;
             }
-            OUT = 0;
+            put_zero(OUT);
         }
     }
     err = 0;

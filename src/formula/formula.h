@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,11 @@ private:
     std::vector<Tstep> steps_;
     bool last_is_tail_ = false;       // the last slot is a sum's second slot
     bool last_left_is_variable_ = false;
+    // The last upper limit a sum or product rounded, and its rounded value.
+    struct {
+        extended upper = std::numeric_limits<extended>::quiet_NaN();
+        extended rounded = 0;
+    } limit_seen_;
     void decode_program();
     template <bool as_equation>
     extended run(int& err);

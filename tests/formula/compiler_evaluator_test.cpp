@@ -474,6 +474,36 @@ TEST_F(Formulas, ConstantSquareMatchesPower)
     }
 }
 
+// A result that is not finite fails its instruction, whatever made it.
+TEST_F(Formulas, NonFiniteResultsFail)
+{
+    const extended inf = std::numeric_limits<extended>::infinity();
+    const extended nan = std::numeric_limits<extended>::quiet_NaN();
+    const char* formulas[] = {"y=x+1", "y=1-x", "y=2x", "y=x*x", "y=[x]/[2]", "y=[2]/[x]+x", "y={abs}x",
+                              "y={sin}x", "y={atan}x+x", "y=x^[2]", "y=x^[3]", "y={sum}[k=1][3]x"};
+    for (const char* notation : formulas) {
+        SCOPED_TRACE(notation);
+        compile(notation);
+        for (const extended x : {inf, -inf, nan}) {
+            int err = -1;
+            evaluate({.x = x}, err);
+            EXPECT_EQ(err, 1) << static_cast<double>(x);
+        }
+        int err = -1;
+        evaluate({.x = 0.5L}, err);
+        EXPECT_EQ(err, 0);
+    }
+    // Residuals too.
+    compile("x=y", formula_kind::implicit);
+    int err = -1;
+    put({.x = 1e4932L, .y = -1e4932L});
+    EXPECT_EQ(f.evaluate_residual(err), 0);
+    EXPECT_EQ(err, 1);
+    put({.x = 1e4932L, .y = 1e4932L});
+    EXPECT_EQ(f.evaluate_residual(err), 0);
+    EXPECT_EQ(err, 0);
+}
+
 TEST_F(Formulas, FailuresReadZero)
 {
     compile("y=[1]/[x]");
