@@ -169,8 +169,9 @@ void TForm3::where_paint(Tpapercanvas& surface)
     const auto set_label_font = [&] {
         surface.set_font("symbol", axis_font.size(), 0, axis_font.colour);
     };
+    // The axis font's name, size (passed as the height) and colour.
     const auto set_axis_font = [&] {
-        surface.set_font(axis_font.name, axis_font.height, 0, axis_font.colour);
+        surface.set_font(axis_font.name, axis_font.size(), 0, axis_font.colour);
     };
 
     if (axes_flags & draw_x_axis) {

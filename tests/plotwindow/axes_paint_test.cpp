@@ -280,6 +280,34 @@ TEST(AxesPaint, LabelTextRules)
     }
 }
 
+TEST(AxesPaint, SurfaceFontAfterTheLabels)
+{
+    // After the labels of either axis the surface keeps the axis font's name, its
+    // size as the height, and its colour; without labels the font is not touched.
+    struct Case {
+        const char* name;
+        int flags;
+        bool set;
+    };
+    const std::vector<Case> cases = {
+        {"x labels", TForm3::draw_x_axis | TForm3::x_tick_labels, true},
+        {"y labels", TForm3::draw_y_axis | TForm3::y_tick_labels, true},
+        {"axes without labels", TForm3::draw_x_axis | TForm3::draw_y_axis, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto form = make_window(800, 600, c.flags);
+        form->axis_font.name = "arial";
+        form->axis_font.colour = platform::clRed;
+        const platform::Font before{"times new roman", -20, 1, platform::clGreen};
+        form->screen_canvas->canvas->font = before;
+        paint(*form);
+        const platform::Font expected =
+            c.set ? platform::Font{"arial", 14, 0, platform::clRed} : before;
+        EXPECT_EQ(form->screen_canvas->canvas->font, expected);
+    }
+}
+
 TEST(AxesPaint, PiUnitsOnTheXAxis)
 {
     const auto form = make_window(800, 600, TForm3::draw_x_axis | TForm3::x_tick_labels);
