@@ -60,8 +60,8 @@ struct Tymxc {
     // Distance of the point from the line (1e200 for a degenerate line).
     extended distance(extended x, extended y) const;
 
-    // Directions within tolerance of each other, compared modulo pi; a vertical
-    // line has the direction pi/2. Degenerate flags are not tested.
+    // Both vertical: true; exactly one vertical: false; otherwise the slopes'
+    // directions within tolerance, compared modulo pi. Degenerate flags are not tested.
     bool parallel(const Tymxc& other, extended tolerance) const;
 
     // Line-equation record: "m c", vertical, degenerate, x_const.
