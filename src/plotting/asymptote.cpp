@@ -50,6 +50,8 @@ Tjump_result find_jump(const Tpoint_between& point_at, const Touter_bounds& boun
         f_hi += 0.1L;
     }
     const Tworld_point pb = p1;
+    const extended fb = f_hi;
+    extended f0 = f_lo, f1 = f_hi;
 
     extended pos = (f_lo + f_hi) / 2;
     Tworld_point pm;
@@ -71,12 +73,14 @@ Tjump_result find_jump(const Tpoint_between& point_at, const Touter_bounds& boun
         smooth = distance(p0, c) > distance(pm, c);
 
         if (distance(pm, p1) < distance(pm, p0)) {
-            pos -= h;
             p1 = pm;
+            f1 = pos;
+            pos -= h;
             f_hi = pos;
         } else {
-            pos += h;
             p0 = pm;
+            f0 = pos;
+            pos += h;
             f_lo = pos;
         }
 
@@ -102,5 +106,8 @@ Tjump_result find_jump(const Tpoint_between& point_at, const Touter_bounds& boun
     r.p0 = p0;
     r.p1 = p1;
     r.pb = pb;
+    r.f0 = f0;
+    r.f1 = f1;
+    r.fb = fb;
     return r;
 }

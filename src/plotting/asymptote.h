@@ -38,10 +38,16 @@ struct Tjump_result {
     // retry limit): the stored points are then left as they are.
     bool refined = false;
     extended position = 0; // the final trial fraction
-    extended f_lo = 0;
+    extended f_lo = 0;   // the search's lower and upper fractions at its end
     extended f_hi = 0;
     Tworld_point p0, p1; // the two sides of the refined bracket
     Tworld_point pb;     // the curve at the first fraction from 1 on that evaluated
+    // The fractions at which p0, p1 and pb were evaluated. The search moves
+    // f_lo and f_hi to its next trial as it takes a bracket end, so they can
+    // differ from these by the last step.
+    extended f0 = 0;
+    extended f1 = 0;
+    extended fb = 0;
 };
 
 // Limits that bound every loop of the search. A failed evaluation moves the

@@ -195,10 +195,11 @@ bool TForm2::find_asymtote(tpointset& graph, extended& position)
         Trealdata& t = *graph.t_values;
         const extended ta = t[t.size - 2];
         const extended tb = t[t.size - 1];
+        // The parameters at which the three new points were evaluated.
         t.delete_at(t.size - 1);
-        t.add(r.f_lo * tb + (1 - r.f_lo) * ta);
-        t.add(r.f_hi * tb + (1 - r.f_hi) * ta);
-        t.add(tb);
+        t.add(r.f0 * tb + (1 - r.f0) * ta);
+        t.add(r.f1 * tb + (1 - r.f1) * ta);
+        t.add(r.fb * tb + (1 - r.fb) * ta);
     }
 
     graph.x_values->delete_at(n - 1);

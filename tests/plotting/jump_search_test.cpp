@@ -83,7 +83,16 @@ TEST(FindJump, PolesAreJumpsWithBothSidesBeyondTheView)
         EXPECT_LT(r.p0.y * r.p1.y, 0);
         // Pb is the second sample itself (it evaluates).
         EXPECT_EQ(r.pb.x, c.xb);
-        EXPECT_GE(r.f_hi, r.f_lo);
+        EXPECT_EQ(r.fb, 1);
+        // The fractions given for the sides are where they were evaluated.
+        Tworld_point q;
+        ASSERT_TRUE(between(c.f, c.xa, c.xb)(r.f0, q));
+        EXPECT_EQ(q.x, r.p0.x);
+        EXPECT_EQ(q.y, r.p0.y);
+        ASSERT_TRUE(between(c.f, c.xa, c.xb)(r.f1, q));
+        EXPECT_EQ(q.x, r.p1.x);
+        EXPECT_EQ(q.y, r.p1.y);
+        EXPECT_LT(r.f0, r.f1);
     }
 }
 

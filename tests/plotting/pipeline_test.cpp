@@ -83,6 +83,56 @@ TEST_F(Pipeline, ReplotUsesTheNewValuesOfTheVariables)
     EXPECT_EQ((*g.y_values)[0], -(*g.x_values)[0] + 3);
 }
 
+TEST_F(Pipeline, ReplotInPlaceRemovesTheOldPicture)
+{
+    form.graph_pen.colour = platform::clBlue;
+    tpointset& g = plot("y=ax");
+    // The line y = x runs through (x, x); after the replot y = -x does.
+    const auto blue_near = [&](extended x, extended y) {
+        return graph_pixels(px(x) - 1, px(x) + 1, py(y) - 1, py(y) + 1, platform::clBlue);
+    };
+    ASSERT_GT(blue_near(2, 2), 0);
+    form.variables[A].set_value(-1);
+    form.new_pointset(g.formula, &g, g.pen);
+    EXPECT_EQ(g.pen.colour, platform::clBlue);
+    for (extended x : {-3.0L, -2.0L, 2.0L, 3.0L}) {
+        EXPECT_EQ(blue_near(x, x), 0) << static_cast<double>(x);
+        EXPECT_GT(blue_near(x, -x), 0) << static_cast<double>(x);
+    }
+}
+
+TEST_F(Pipeline, ParametricReplotKeepsTheOffsetsAndRetakesTheSnapshot)
+{
+    tpointset& first = plot("x=t", formula_kind::parametric_x);
+    tpointset& second = tpointset::CreatePartner(form.pointsets, form.graph_pen);
+    second.formula = formula("y=at", formula_kind::parametric_y);
+    first.partner = &second;
+    second.first_of_pair = &first;
+    first.shade_dx = 3;
+    first.shade_dy = 4;
+    // Points of an earlier trace, drawn in the graph's pen.
+    for (extended x : {-2.0L, 0.0L, 2.0L}) {
+        int px_ = 0, py_ = 0, status = 1;
+        ASSERT_TRUE(form.put_line(px_, py_, x, x, status, first, false));
+    }
+    first.pen.colour = platform::clBlue;
+    first.draw(form, *form.screen_canvas);
+    ASSERT_GT(graph_pixels(0, 799, 0, 599, platform::clBlue), 100);
+
+    form.variables[A].set_value(4);
+    const std::uint32_t state = random_seed;
+    form.repaint_requested = false;
+    form.new_parametric_pointset(first, true);
+    EXPECT_EQ(graph_pixels(0, 799, 0, 599, platform::clBlue), 0); // drawn over in white
+    EXPECT_EQ(first.pen.colour, platform::clBlue);
+    EXPECT_TRUE(form.repaint_requested);
+    EXPECT_EQ(first.shade_dx, 3);
+    EXPECT_EQ(first.shade_dy, 4);
+    EXPECT_EQ(random_seed, state);
+    EXPECT_EQ((*first.var_snapshot)[A], 4);
+    EXPECT_EQ(second.formula->variable_value(A), 4); // restored into both halves
+}
+
 TEST_F(Pipeline, GeneralPlotKeepsTheSnapshotAndTheOffsets)
 {
     tpointset& g = plot("y<ax");
