@@ -137,6 +137,15 @@ namespace {
 inline void put_zero(extended& to) { std::memset(&to, 0, sizeof to); }
 inline void copy_value(extended& to, const extended& from) { std::memcpy(&to, &from, 10); }
 
+// Whether x is a whole number. Adding and taking away 1.5 * 2^63 rounds any
+// x below 2^62 in size to a whole number; beyond that the answer may be a
+// false "no", never a false "yes".
+inline bool is_whole(extended x)
+{
+    constexpr extended magic = 13835058055282163712.0L;
+    return (x + magic) - magic == x;
+}
+
 // Whether a value the x87 has stored is finite, from its exponent bits (all
 // ones for infinities and NaNs), so that the test needs no second x87 pass.
 inline bool stored_finite(const extended& x)
@@ -444,11 +453,18 @@ product: {
         r = term;
     else
         r = s->kind == kind_sum ? OUT + term : OUT * term;
-    if (!std::isfinite(r))
-        goto fail;
     OUT = r;
+    if (!stored_finite(OUT))
+        goto fail;
     const extended next = current + 1;
     control = next;
+    // Another pass while round_int(next) is within the limit: at once when
+    // next is whole and no more than the limit (round_int keeps it, or
+    // saturates it at -2147000000, which no limit is below).
+    if (is_whole(next) && next <= limit) {
+        s = code + tail.left;
+        goto* table[s->kind];
+    }
     const extended count = rounded_real(next);
     if (count <= limit) {
         s = code + tail.left;

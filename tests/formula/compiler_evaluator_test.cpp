@@ -306,6 +306,12 @@ TEST_F(FormulaValues, SumsAndProducts)
         {"y={sum}[k=1][[7]/[k]]2k", {}, 0, true},
         {"y={sum}[k=1][[6]/[k]]2k", {}, 0},
         {"y={sum}[i=1][3]{sum}[k=1][4-i]k", {}, 6 + 3 + 1},
+        // Control values below zero and between whole numbers.
+        {"y={sum}[k=-3][2]k", {}, -3},
+        {"y={prod}[k=-2][-1]k", {}, 2},
+        {"y={sum}[k=0.2][2]k", {}, 0.2L + 1.2L + 2.2L},
+        {"y={sum}[k=-0.2][1]k", {}, -0.2L + 0.8L},
+        {"y={sum}[k=1][-1]k", {}, 0},
     });
 }
 
