@@ -4,6 +4,7 @@
 // factor of the dummy-variable buttons, the range of a built-in variable and
 // the value box on the paper.
 
+#include "app/collection.h"
 #include "formula/variables.h"
 #include "mathlib/extended.h"
 #include "plotwindow/lines.h"
@@ -12,6 +13,8 @@
 #include <string>
 
 class TForm2;
+class Tpapercanvas;
+class tpointset;
 
 class Tbox_var : public Tvariable {
 public:
@@ -33,4 +36,13 @@ public:
     extended range_high = 0;
     TForm2* form = nullptr;
     std::unique_ptr<Tbox> box;  // none for the built-in variables
+
+    // Some graph that owns its formula depends on the variable (a summation
+    // or product control variable does not count).
+    bool in_use(const Tcollection<tpointset>& graphs) const;
+    // The value box: the name (Symbol for a Greek name, else italic Times New
+    // Roman), " = " and the value, or " error", at the variable font height;
+    // the old box painted out, the new one fitted, filled white and framed
+    // black.
+    void draw(TForm2& main, Tpapercanvas& canvas);
 };

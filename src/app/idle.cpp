@@ -1,18 +1,22 @@
-// Idle work of the main window: enabling the tools that depend on the
-// document, then the staged repaint, one layer per call.
+// The idle handler: enabling the controls that follow the tool and the
+// document, and the staged repaint, one layer per call.
 #include "app/main_window.h"
 
 #include "app/pointset.h"
+#include "plotwindow/papercanvas.h"
 
 #include <QToolButton>
 
 namespace {
 
-bool exact_coordinates_mode(int mode)
+// Tool modes that take a point and so accept typed exact coordinates.
+bool takes_exact_point(int mode)
 {
     switch (mode) {
-    case 5: case 7: case 8: case 9: case 12: case 22: return true;
-    default: return mode >= 15 && mode <= 20;
+    case 5: case 7: case 8: case 9: case 12: case 15: case 16: case 17: case 18: case 19: case 20: case 22:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -20,9 +24,11 @@ bool exact_coordinates_mode(int mode)
 
 bool TForm2::AppIdle()
 {
-    enable_panel6(exact_coordinates_mode(tool_mode));
-    x0y0btn->setEnabled(de_pointset != nullptr);
-    SpeedButton31->setEnabled(param_pointset != nullptr);
+    enable_panel6(takes_exact_point(tool_mode));
+    if (x0y0btn)
+        x0y0btn->setEnabled(de_pointset != nullptr);
+    if (SpeedButton31)
+        SpeedButton31->setEnabled(param_pointset != nullptr);
 
     if (repaint_requested) {
         where_paint(*screen_canvas);
@@ -30,16 +36,33 @@ bool TForm2::AppIdle()
         repaint_requested = false;
         return true;
     }
+
+    Tpapercanvas& surface = *screen_canvas;
     switch (idle_stage) {
+    case 1:
+        draw_all_chalks(surface);
+        break;
+    case 2:
+        show_invariant_or_centre(surface);
+        break;
+    case 3:
+        draw_all_tangents(surface);
+        break;
+    case 4:
+        draw_all_scatter_points(surface);
+        break;
     case 5:
-        // Graph polylines; the other layers come with their object kinds.
-        for (int i = 0; i < pointsets.count(); ++i)
-            pointsets[i].draw(*this, *screen_canvas);
+        draw_graph_layer(surface);
+        break;
+    case 6:
+        // A coordinate or angle box being dragged is not painted over.
+        if (drag_kind != 2 && drag_kind != 4)
+            draw_all_boxes(surface);
         break;
     default:
         break;
     }
-    if (idle_stage < 7)
+    if (idle_stage < last_idle_stage)
         ++idle_stage;
-    return idle_stage < 7;
+    return idle_stage < last_idle_stage || repaint_requested;
 }

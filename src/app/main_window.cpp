@@ -3,6 +3,7 @@
 #include "app/box_var.h"
 #include "app/pointset.h"
 #include "app/splash.h"
+#include "formula/formula.h"
 #include "mathlib/error_unit.h"
 #include "mathlib/maths95.h"
 #include "platform/application.h"
@@ -186,7 +187,7 @@ void TForm2::set_environment_defaults()
     transform_type = 0;
     set_cursor(-2);
     mouse_held = false;
-    parametric_entry = false;
+    param_entry_state = 0;
     selected_var = -1;
     dummy_enabled(false);
 }

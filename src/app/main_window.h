@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -35,6 +37,8 @@ class Ttangent;
 class Twire;
 class tpointset;
 class Tformula;
+struct Tbox;
+enum class Tentry_purpose;
 
 // The evaluation settings (angle unit, integer rounding latitude) are the main
 // window's own fields: formulas read them through its Tevaluation_settings base.
@@ -139,7 +143,6 @@ public:
     std::int32_t transform_type = 0;
     bool show_invariant = false;          // invariant line or centre shown
     bool mouse_held = false;              // a mouse button is held on the paper
-    bool parametric_entry = false;        // the second formula of a pair is awaited
     bool green_shown = false;             // the area tool's boundary path is shown
     bool green_rubout = true;             // a shown path is erased by the next command
     bool force_tangent_field = false;
@@ -203,15 +206,85 @@ public:
     unsigned char prev_eval_error = 0;    // and of the one before
 
     // ======================================================================
-    // Picture, redraw and idle work (app/idle.cpp)
+    // Picture, redraw and idle work (app/picture.cpp, app/idle.cpp,
+    // app/picture_layers.cpp)
     // ======================================================================
 
     bool repaint_requested = false;       // a staged repaint is pending
     std::int32_t idle_stage = 0;          // 0 .. 7
-    bool axes_only_paint = false;
+    static constexpr std::int32_t last_idle_stage = 7;
+    bool axes_only_paint = false;         // a paint draws paper and axes only
     QWidget* Shape1 = nullptr;            // repaint rectangle, hidden
-    // The idle handler; true while work is still pending.
+    static constexpr int clean_tile = 100; // "Clean" repaints tiles of this size
+
+    // The idle handler: enables the controls that follow the tool and the
+    // document, then draws one layer of a staged repaint. True while work is
+    // still pending.
     bool AppIdle();
+
+    // The window's paint: chalk, graphs, lines, scatter points, boxes in
+    // z-order and the invariant line or centre, then paper and axes over
+    // them; the canvas pen goes back where it was.
+    void FormPaint() override;
+    // Every graph on the screen: the direction field of a first-order
+    // equation that is not a kept solution, the polyline, the shading.
+    void draw_all_pointsets();
+    // Every graph's polyline and shading (no direction field).
+    void draw_graph_layer(Tpapercanvas& canvas);
+    // Recalculates every graph and line and draws everything: paper and
+    // axes first. drop (after fitting) frees the lines that are no edges.
+    void refresh_calc(bool drop);
+    // Repaints one rectangle of the window through the paint, clipped to it.
+    void refresh_box(int left, int top, int width, int height);
+
+    // Kinds of box in scanning order.
+    struct box_kind {
+        static constexpr int formula_label = 0, variable_value = 1, coordinate = 2, area = 3, angle = 4,
+                             text_box = 5;
+    };
+    // One box of the shared z-order: its kind, the index of its item and its rectangle.
+    struct Tz_box {
+        int kind;
+        int index;
+        Tbox* box;
+    };
+    // Every box of the six kinds in scanning order: the kinds in order, each
+    // in collection order (label boxes of graphs that own their formula,
+    // value boxes of the variables in use from index 7 on, then the others).
+    std::vector<Tz_box> z_order_boxes();
+    // Paints one box with its kind's routine.
+    void draw_z_box(const Tz_box& box, Tpapercanvas& canvas);
+    // The z-order painter: the boxes numbered 1 .. 999999998 from the lowest
+    // number up (equal numbers in scanning order), renumbered 1, 2, 3 ... in
+    // painting order.
+    void draw_all_boxes(Tpapercanvas& canvas);
+    // A graph's label box: the formula laid out 2 pixels inside it, the box
+    // fitted, filled white and framed by the graph's state (green for the
+    // differential equation, red for the fitting graph, blue for the
+    // parametric pair, else yellow; the later wins), the formula in the pen
+    // colour of the graph (of the first graph for a y half).
+    void draw_formula(tpointset& graph, Tpapercanvas& canvas);
+    void draw_all_formula(Tpapercanvas& canvas);
+
+    // Layers drawn by the classes of their objects (app/picture_layers.cpp).
+    void draw_all_chalks(Tpapercanvas& canvas);
+    void draw_all_tangents(Tpapercanvas& canvas);
+    void reclip_tangent(Ttangent& line);
+    void draw_all_scatter_points(Tpapercanvas& canvas);
+    void show_invariant_or_centre(Tpapercanvas& canvas);
+    void dydxfxy(tpointset& graph, bool retrace, bool keep_tool, Tpapercanvas& canvas);
+    // Coordinate, area and length, angle and text boxes: appended in
+    // scanning order, and painted.
+    void add_label_boxes(std::vector<Tz_box>& boxes);
+    void draw_label_box(const Tz_box& box, Tpapercanvas& canvas);
+
+    // Menu "Refresh" (also when it opens) and its items.
+    void Refresh1Click();
+    void Refresh2Click();
+    void Recalc1Click();
+    void Clean1Click();
+    // Makes the repaint rectangle and connects the Refresh menu.
+    void create_picture_controls();
 
     // ======================================================================
     // Tool modes and view (app/view_commands.cpp)
@@ -229,6 +302,85 @@ public:
     // The formula uses a dummy variable in error (for an assignment, right
     // of "=" only).
     bool check_formula_error(const Tformula& formula) const;
+
+    // Value boxes, z-order numbers and freeing graphs (app/value_boxes.cpp).
+    // The boxes of the variables in use; a selected variable no longer in
+    // use is deselected, and with none selected the tools are disabled.
+    void show_all_variables(Tpapercanvas& canvas);
+    // The selected variable in Label1, its step and factor, its box redrawn.
+    void show_variable();
+    // The variables from index 7 on that the formula uses come to the front.
+    void put_new_vars_on_top(const Tformula& formula);
+    // Clears the current objects that name the graph, then frees it.
+    void free_pointset(tpointset& graph);
+    // Frees the kept older copies of the graph's formula, their lines first.
+    void delete_non_current_pointsets(tpointset& graph);
+    // Solves the assignments again and replots; false for a repeated or
+    // circular assignment.
+    bool update_dummy();
+    // Marks every graph that owns its formula, is no assignment and uses variable k.
+    void mark_pointsets(int k);
+    // Replots one marked graph (keeping the old curve with Keep Old Graphs).
+    void update_pointset(tpointset& graph);
+    // The graph's snapshot: the current value of every variable.
+    void refill_snapshot(tpointset& graph);
+
+    // ======================================================================
+    // Formula commands (app/formula_commands.cpp)
+    // ======================================================================
+
+    std::unique_ptr<Tformula> new_formula;  // the formula being entered
+    // 0 no pair under way; 1 the x equation of a pair is entered; 2 the y
+    // equation is being entered.
+    std::uint8_t param_entry_state = 0;
+    std::int32_t popup_graph = -1;        // graph whose label box was right-clicked
+    QMenu* PopupMenu5 = nullptr;          // the label boxes' popup menu
+    QAction *EditFormula1 = nullptr, *HideEquation1 = nullptr, *Delete1 = nullptr;
+
+    // Menu "Formula" and the tool bar's "Enter new equation" (boxes 154, 138).
+    void Formula1Click();
+    void SpeedButton14Click();
+    // The label-box popup's items, for popup_graph.
+    void EditFormula1Click();
+    void HideEquation1Click();
+    void Delete1Click();          // box 1001
+    // Sets the popup's items for the graph's formula and opens it there.
+    void open_formula_popup(int graph_index, int x, int y);
+
+    // A new equation through the entry window; its label box is placed
+    // and the formula accepted.
+    void Cartesian1Click();
+    // Turns new_formula into a graph, an assignment or a step of a pair.
+    void return_formula();
+    void second_parametric();
+    void finish_parametric();
+    // Re-edits a graph's formula until its kind is the same again or it is
+    // emptied (which deletes its graphs).
+    void edit_formula(Tformula& formula, tpointset& graph);
+
+    // Label box placement: 60 + 30 for every graph owning its formula from
+    // the top, at most 80 above the bottom; its right edge 5 pixels inside
+    // the window's outer width.
+    void place_label_box(Tformula& formula);
+    // The formula laid out with its box's top-left corner at (left, top).
+    void move_label_box(Tformula& formula, std::int32_t left, std::int32_t top);
+    std::unique_ptr<Tformula> create_entry_formula();
+    void show_entry_window(Tformula& formula, Tentry_purpose purpose);
+    tpointset& adopt_new_formula(tpointset& graph);
+    // Frees every graph that holds the formula, but keep, each with its lines
+    // and the other graph of its pair.
+    void delete_graphs_of(Tformula& formula, const tpointset* keep);
+    void report_dummy_circle();
+    void create_formula_commands();
+
+    // Calls into the tools that own other objects (app/picture_layers.cpp).
+    void rubout_green();
+    void delete_ps_tangents(tpointset& graph);
+    void show_sum_R_squared();
+    // The set-password dialog's text, and whether the view-password dialog
+    // confirms the password.
+    std::string ask_new_view_password();
+    bool confirm_view_password(const std::string& password);
 
     // ======================================================================
     // Controls: menu bar, tool bar, status bar (app/main_window_controls.cpp)

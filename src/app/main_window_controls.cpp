@@ -271,6 +271,9 @@ void TForm2::create_controls()
     }
     status_panels[0]->setText("Kurvex");
     place_controls();
+
+    create_picture_controls();
+    create_formula_commands();
 }
 
 void TForm2::place_controls()

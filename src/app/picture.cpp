@@ -1,0 +1,254 @@
+// Drawing the picture: the paint with its layer order, the full
+// recalculation, the repaint of one rectangle, the z-order painter of the
+// boxes and the formula label boxes.
+#include "app/main_window.h"
+
+#include "app/box_var.h"
+#include "app/pointset.h"
+#include "formula/formula.h"
+#include "plotwindow/papercanvas.h"
+#include "tools/tangent.h"
+
+#include <QImage>
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+
+namespace {
+
+// Numbers of boxes that take part in a full box paint.
+constexpr std::int32_t lowest_box_number = 1;
+constexpr std::int32_t highest_box_number = 999999998;
+
+} // namespace
+
+void TForm2::FormPaint()
+{
+    platform::Canvas& surface = canvas();
+    const QPoint pen_position = surface.pen_pos();
+    if (!axes_only_paint) {
+        draw_all_chalks(*screen_canvas);
+        draw_all_pointsets();
+        draw_all_tangents(*screen_canvas);
+        draw_all_scatter_points(*screen_canvas);
+        draw_all_boxes(*screen_canvas);
+        show_invariant_or_centre(*screen_canvas);
+    }
+    // Paper and axes over all of it.
+    TForm3::FormPaint();
+    // A tracer drawing step by step continues its line after a paint.
+    surface.moveto(pen_position.x(), pen_position.y());
+}
+
+void TForm2::draw_all_pointsets()
+{
+    for (int i = 0; i < pointsets.count(); ++i) {
+        tpointset& graph = pointsets[i];
+        if (graph.formula && graph.formula->formula_kind == formula_kind::first_order_de &&
+            !graph.is_kept_solution)
+            dydxfxy(graph, false, true, *screen_canvas);
+        graph.draw(*this, *screen_canvas);
+        inequality_shade(graph, *screen_canvas, false);
+    }
+}
+
+void TForm2::draw_graph_layer(Tpapercanvas& surface)
+{
+    for (int i = 0; i < pointsets.count(); ++i) {
+        tpointset& graph = pointsets[i];
+        graph.draw(*this, surface);
+        inequality_shade(graph, surface, false);
+    }
+}
+
+std::vector<TForm2::Tz_box> TForm2::z_order_boxes()
+{
+    std::vector<Tz_box> boxes;
+    for (int i = 0; i < pointsets.count(); ++i) {
+        tpointset& graph = pointsets[i];
+        if (graph.owns_formula && graph.formula)
+            boxes.push_back({box_kind::formula_label, i, &graph.formula->box});
+    }
+    for (int k = variable_index::first_dummy; k < variables.count(); ++k) {
+        auto& variable = static_cast<Tbox_var&>(variables[k]);
+        if (variable.box && variable.in_use(pointsets))
+            boxes.push_back({box_kind::variable_value, k, variable.box.get()});
+    }
+    add_label_boxes(boxes);
+    return boxes;
+}
+
+void TForm2::draw_z_box(const Tz_box& box, Tpapercanvas& surface)
+{
+    switch (box.kind) {
+    case box_kind::formula_label:
+        draw_formula(pointsets[box.index], surface);
+        break;
+    case box_kind::variable_value:
+        static_cast<Tbox_var&>(variables[box.index]).draw(*this, surface);
+        break;
+    default:
+        draw_label_box(box, surface);
+        break;
+    }
+}
+
+void TForm2::draw_all_boxes(Tpapercanvas& surface)
+{
+    std::vector<Tz_box> boxes = z_order_boxes();
+    std::erase_if(boxes, [](const Tz_box& b) {
+        return b.box->tag < lowest_box_number || b.box->tag > highest_box_number;
+    });
+    // Ascending numbers; equal numbers keep the scanning order.
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const Tz_box& a, const Tz_box& b) { return a.box->tag < b.box->tag; });
+    // Back to front, renumbered 1, 2, 3 ... in painting order.
+    std::int32_t number = 0;
+    for (const Tz_box& b : boxes) {
+        draw_z_box(b, surface);
+        b.box->tag = ++number;
+    }
+}
+
+void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
+{
+    if (!graph.owns_formula || !graph.formula)
+        return;
+    Tformula& formula = *graph.formula;
+    if (formula.formula_kind == formula_kind::first_order_de && graph.is_kept_solution)
+        return;
+    // The formula 2 pixels inside its box, laid out, and the box fitted to it.
+    formula.left = formula.box.left + 2;
+    formula.top = formula.box.top + 2;
+    formula.layout();
+    formula.update_box();
+
+    platform::Colour frame = platform::clYellow;
+    if (&graph == de_pointset)
+        frame = platform::clGreen;
+    if (&graph == fit_pointset)
+        frame = platform::clRed;
+    if (param_pointset && (&graph == param_pointset || graph.first_of_pair == param_pointset))
+        frame = platform::clBlue;
+    const Tbox& box = formula.box;
+    surface.set_pen(frame, platform::pmCopy, platform::psSolid, 1);
+    surface.set_brush(platform::clWhite, platform::bsSolid);
+    surface.rectangle(box.left, box.top, box.left + box.width, box.top + box.height);
+
+    const tpointset& pen_owner = graph.is_partner && graph.first_of_pair ? *graph.first_of_pair : graph;
+    formula.colour = pen_owner.pen.colour;
+    formula.draw(surface);
+}
+
+void TForm2::draw_all_formula(Tpapercanvas& surface)
+{
+    for (int i = 0; i < pointsets.count(); ++i)
+        draw_formula(pointsets[i], surface);
+}
+
+void TForm2::refresh_calc(bool drop)
+{
+    // 1. Paper and axes alone on a white window.
+    axes_only_paint = true;
+    try {
+        repaint_now();
+    } catch (...) {
+        axes_only_paint = false;
+        throw;
+    }
+    axes_only_paint = false;
+
+    // 2 - 3. Chalk, then every graph computed again and drawn.
+    draw_all_chalks(*screen_canvas);
+    for (int i = 0; i < pointsets.count(); ++i) {
+        tpointset& graph = pointsets[i];
+        if (graph.is_partner)
+            continue;
+        graph.restore_variables();
+        general_plot(graph, 1);
+        graph.draw(*this, *screen_canvas);
+    }
+
+    // 4. Lines re-clipped to the view (after fitting, the lines of no shape go).
+    for (int i = tangents.count() - 1; i >= 2; --i) {
+        if (drop && !tangents[i].wire)
+            tangents.free(i);
+        else
+            reclip_tangent(tangents[i]);
+    }
+    for (int i = std::min(1, tangents.count() - 1); i >= 0; --i)
+        reclip_tangent(tangents[i]);
+
+    // 5. The layers over the graphs.
+    draw_all_tangents(*screen_canvas);
+    draw_all_scatter_points(*screen_canvas);
+    draw_all_boxes(*screen_canvas);
+    show_invariant_or_centre(*screen_canvas);
+}
+
+void TForm2::refresh_box(int left, int top, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (Shape1) {
+        Shape1->setGeometry(left, top, width, height);
+        Shape1->show();
+        Shape1->hide();
+    }
+    // The normal paint, clipped to the rectangle: everything outside it is
+    // put back as it was.
+    const QRect area = QRect(left, top, width, height).intersected(image().rect());
+    if (area.isEmpty())
+        return;
+    const QImage before = image().copy();
+    repaint_now();
+    QImage& picture = image();
+    {
+        QPainter painter(&picture);
+        painter.setClipRegion(QRegion(picture.rect()).subtracted(QRegion(area)));
+        painter.drawImage(0, 0, before);
+    }
+}
+
+void TForm2::Refresh1Click()
+{
+    repaint_now();
+}
+
+void TForm2::Refresh2Click()
+{
+    repaint_now();
+}
+
+void TForm2::Recalc1Click()
+{
+    refresh_calc(false);
+}
+
+void TForm2::Clean1Click()
+{
+    const int width = client_width();
+    const int height = client_height();
+    for (int y = 0; y <= height; y += clean_tile)
+        for (int x = 0; x <= width; x += clean_tile)
+            refresh_box(x, y, clean_tile, clean_tile);
+}
+
+void TForm2::create_picture_controls()
+{
+    Shape1 = new QWidget(client());
+    Shape1->setObjectName("Shape1");
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->hide();
+    if (Refresh1)
+        connect(Refresh1, &QMenu::aboutToShow, this, [this] { Refresh1Click(); });
+    if (Refresh2)
+        connect(Refresh2, &QAction::triggered, this, [this] { Refresh2Click(); });
+    if (Recalc1)
+        connect(Recalc1, &QAction::triggered, this, [this] { Recalc1Click(); });
+    if (Clean1)
+        connect(Clean1, &QAction::triggered, this, [this] { Clean1Click(); });
+}
