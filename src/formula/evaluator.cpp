@@ -147,7 +147,8 @@ inline bool is_whole(extended x)
 }
 
 // Whether a value the x87 has stored is finite, from its exponent bits (all
-// ones for infinities and NaNs), so that the test needs no second x87 pass.
+// ones for infinities and NaNs), without a second x87 pass. (It is dearer
+// than std::isfinite right after most handlers, but not in the sum loop.)
 inline bool stored_finite(const extended& x)
 {
     std::uint16_t top;
@@ -320,10 +321,10 @@ extended Tformula::run(int& err)
 // Stores a result and goes on when it is finite.
 #define FINITE(value)                                                                                  \
     do {                                                                                               \
-        OUT = (value);                                                                                 \
-        if (!stored_finite(OUT))                                                                       \
+        r = (value);                                                                                   \
+        if (!std::isfinite(r))                                                                         \
             goto fail;                                                                                 \
-        NEXT;                                                                                          \
+        STORE(r);                                                                                      \
     } while (0)
 // The same after the routine's flag.
 #define CHECKED(value)                                                                                 \
