@@ -18,6 +18,19 @@ bool opens_parts(int code)
            code == glyph::sum || code == glyph::product;
 }
 
+// The part open of the given part of the structure glyph at owner; -1 when
+// there is none. A part need not follow its neighbour directly: a fraction,
+// nCr or nPr may have taken it into its first part.
+int part_open_of(const Tformula& f, int owner, int part)
+{
+    for (int i = owner + 1; i < f.hyglif_count; ++i) {
+        const Thyglif& g = f.hyglif_at(i);
+        if (g.code == glyph::part_open && g.owner == owner && g.part == part)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool Tformula_editor::forbidden_cursor_position(int position) const
@@ -87,7 +100,12 @@ void Tformula_editor::delClick()
             const int part = b.part;
             if (is_infix_code(kind)) {
                 if (part != 2) {
+                    // Out of the structure; a first part that took in a
+                    // power's or modulus' part (x^[[2]]/[3]) stands right after
+                    // that glyph, where the cursor may not rest either.
                     cursor = c - 1;
+                    while (forbidden_cursor_position(cursor))
+                        --cursor;
                     break;
                 }
                 // [n] bar [d]: the markers and the bar go, n and d stay side by side.
@@ -108,11 +126,17 @@ void Tformula_editor::delClick()
                 cursor = c - 2;
             } else if (kind == glyph::root || kind == glyph::sum || kind == glyph::product) {
                 if (part == 2) {
-                    cursor = c - 2; // back into the first part
+                    // Back to the end of the first part.
+                    const int first_open = part_open_of(*formula, owner, 1);
+                    cursor = first_open >= 0 ? at(first_open).partner : c - 2;
                     break;
                 }
                 const int first_close = b.partner;
-                const int second_open = first_close + 1;
+                const int second_open = part_open_of(*formula, owner, 2);
+                if (second_open < 0) {
+                    cursor = owner;
+                    break;
+                }
                 const int second_close = at(second_open).partner;
                 remove_at(second_close);
                 remove_at(second_open);

@@ -274,10 +274,20 @@ void Tformula_editor::closebracketClick()
 {
     guarded(220, QStringLiteral("Error occured entering close bracket"), [&] {
         last_structure_code = glyph::close_bracket;
-        // The nearest unmatched "(" before the cursor.
+        // The nearest unmatched "(" before the cursor in the same part: whole
+        // parts before the cursor are passed over, and the start of the part
+        // the cursor is in ends the search, so brackets never cross part
+        // markers.
         int open = cursor - 1;
-        while (open >= 0 && !(code_at(open) == glyph::open_bracket && at(open).partner == -1))
+        while (open >= 0 && !(code_at(open) == glyph::open_bracket && at(open).partner == -1)) {
+            if (code_at(open) == glyph::part_open) {
+                open = -1;
+                break;
+            }
+            if (code_at(open) == glyph::part_close && at(open).partner < open)
+                open = at(open).partner;
             --open;
+        }
         if (open < 0) {
             report_formula_error(232,
                                  "You cannot enter a close bracket before you enter an open bracket as this "

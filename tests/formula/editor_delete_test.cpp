@@ -53,6 +53,32 @@ INSTANTIATE_TEST_SUITE_P(
         // All clear.
         Edit{"12+x/y{AC}", "|"}, Edit{"{AC}", "|"}, Edit{"{sum}k{AC}3", "3|"}));
 
+class EditingWrapped : public EditorTest, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(EditingWrapped, GlyphsLinksAndCursor)
+{
+    support::ScriptedDialogs no_boxes;
+    type(GetParam().keys);
+    expect_state_and_sound_links(GetParam().expected);
+    EXPECT_TRUE(no_boxes.information_boxes().empty());
+}
+
+// A fraction that took a structure's part into its numerator: backspace at
+// the numerator's start leaves the fraction and passes the power or modulus
+// glyph, never resting between it and its part; a root or sum takes its parts
+// apart wherever they stand.
+INSTANTIATE_TEST_SUITE_P(
+    Backspace, EditingWrapped,
+    ::testing::Values(Edit{"x^2]/3{left}{left}{left}{left}{left}{del}", "x|^[[2]]/[3]"},
+                      Edit{"2x^2]/3{left}{left}{left}{left}{left}{del}{del}", "2|^[[2]]/[3]"},
+                      Edit{"{abs}x]/2{left}{left}{left}{left}{left}{del}", "|{abs}[[x]]/[2]"},
+                      Edit{"{abs}x]/2{left}{left}{left}{left}{left}{del}{right}", "{abs}[|[x]]/[2]"},
+                      // Root and sum whose second part a fraction took in.
+                      Edit{"{root}3]8]/2{left}{left}{left}{left}{del}", "{root}[3|][[8]]/[2]"},
+                      Edit{"{root}3]8]/2{left}{left}{left}{left}{left}{left}{left}{del}", "|3[8]/[2]"},
+                      Edit{"{sum}k=1]5]/2{left}{left}{left}{left}{del}", "{sum}[k=1|][[5]]/[2]"},
+                      Edit{"{sum}k=1]5]/2{left}{left}{left}{left}{left}{left}{left}{left}{left}{del}", "|k=1[5]/[2]"}));
+
 INSTANTIATE_TEST_SUITE_P(
     CursorMoves, Editing,
     ::testing::Values(

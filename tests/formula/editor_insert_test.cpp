@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         Typed{"{sum}", "{sum}[|][]"}, Typed{"{sum}k=1]5]k", "{sum}[k=1][5]k|"}, Typed{"{prod}", "{prod}[|][]"},
         // Brackets.
         Typed{"(", "(|"}, Typed{"(1)", "(1)|"}, Typed{"((1)", "((1)|"}, Typed{"((1))", "((1))|"},
-        Typed{"(1)+(2", "(1)+(2|"}));
+        Typed{"(1)+(2", "(1)+(2|"},
+        // ")" passes whole parts before it on its way to the "(".
+        Typed{"(x^2])", "(x^[2])|"}, Typed{"(1+2/3])", "(1+[2]/[3])|"}, Typed{"({root}]4])", "({root}[][4])|"},
+        Typed{"x^(2)", "x^[(2)|]"}));
 
 class Refusing : public EditorTest, public ::testing::WithParamInterface<std::tuple<const char*, int, const char*>> {};
 
@@ -77,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("1+^", 210, "1+|"), std::make_tuple("1-^", 210, "1-|"), std::make_tuple("1*^", 210, "1*|"),
         std::make_tuple("1/2]^", 209, "[1]/[2]|"), std::make_tuple("{root}]4]^", 209, "{root}[][4]|"),
         std::make_tuple("5{C}2]^", 209, "[5]{C}[2]|"),
-        std::make_tuple(")", 232, "|"), std::make_tuple("1)", 232, "1|"), std::make_tuple("(1))", 232, "(1)|")));
+        std::make_tuple(")", 232, "|"), std::make_tuple("1)", 232, "1|"), std::make_tuple("(1))", 232, "(1)|"),
+        // A ")" never pairs with a "(" outside its part, nor inside a part before it.
+        std::make_tuple("(x^2)", 232, "(x^[2|]"), std::make_tuple("(1+2/)", 232, "(1+[2]/[|]")));
 
 TEST_F(EditorTest, PowerAfterAFractionsNumeratorIsItsExponent)
 {
@@ -113,6 +118,14 @@ TEST_F(EditorTest, CloseBracketLinksTheNearestUnmatchedOpenBracketBeforeTheCurso
     editor.closebracketClick();
     expect_state("(1+)|(2");
     EXPECT_EQ(formula.hyglif_at(4).partner, -1);
+    // An unmatched "(" inside a whole part before the cursor is not taken either.
+    formula.clear_hyglifs();
+    editor.cursor = 0;
+    type("x^(2]");
+    script.expect_information_box(232);
+    editor.closebracketClick();
+    script.verify();
+    expect_state_and_sound_links("x^[(2]|");
 }
 
 struct Limit {
