@@ -1,3 +1,4 @@
+#include "editor_fixture.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
 #include "platform/dialogs.h"
@@ -387,6 +388,57 @@ TEST_F(EntryWindow, ALongFormulaShrinksToTheSmallestSize)
     EXPECT_EQ(static_cast<int>(script.information_boxes().size()), before);
     EXPECT_EQ(formula.hyglif_count, 191);
     EXPECT_EQ(formula.base_size, 8);
+}
+
+TEST_F(EntryWindow, EveryKeyWithEveryModifierKeepsTheLinks)
+{
+    // The keys of the map and a few others, but Enter, under every set of
+    // Shift, Alt and Ctrl, at every place the cursor moves to.
+    support::ScriptedDialogs script;
+    script.allow_information_boxes();
+    std::vector<int> vks = {VK_BACK, VK_LEFT, VK_RIGHT, VK_SPACE, VK_ESCAPE, VK_DELETE, VK_NUMPAD0,
+                            VK_OEM_PLUS, VK_OEM_MINUS, VK_OEM_PERIOD, VK_OEM_COMMA, VK_OEM_2, VK_OEM_4,
+                            VK_OEM_5, VK_OEM_6};
+    for (int vk = '0'; vk <= '9'; ++vk)
+        vks.push_back(vk);
+    for (int vk = 'A'; vk <= 'Z'; ++vk)
+        vks.push_back(vk);
+    const char* const formulas[] = {"({log}2]x+1/{abs}x]){P}3+{sum}k=1]5]{root}]k^2]"};
+    for (const char* keys : formulas) {
+        form.ACClick();
+        type(keys);
+        const std::vector<Thyglif> glyphs = [&] {
+            std::vector<Thyglif> g;
+            for (int i = 0; i < formula.hyglif_count; ++i)
+                g.push_back(formula.hyglif_at(i));
+            return g;
+        }();
+        std::vector<int> places;
+        form.cursor = 0;
+        for (int i = 0; i <= formula.hyglif_count; ++i) {
+            if (places.empty() || places.back() != form.cursor)
+                places.push_back(form.cursor);
+            form.forwardsClick();
+        }
+        for (const int p : places) {
+            for (ShiftState mods = 0; mods < 8; ++mods) {
+                for (const int vk : vks) {
+                    formula.clear_hyglifs();
+                    for (std::size_t i = 0; i < glyphs.size(); ++i)
+                        formula.hyglifs[i] = std::make_unique<Thyglif>(glyphs[i]);
+                    formula.hyglif_count = static_cast<int>(glyphs.size());
+                    form.cursor = p;
+                    form.setjumpover();
+                    form.setback55();
+                    key(vk, mods);
+                    ASSERT_EQ(editor_checks::link_fault(formula), "")
+                        << keys << " at " << p << ", key " << vk << " with " << mods << ": " << state();
+                    ASSERT_GE(form.cursor, 0);
+                    ASSERT_LE(form.cursor, formula.hyglif_count);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(EntryWindow, NewVariableBoxStaysAboveTheMainWindowsBottom)
