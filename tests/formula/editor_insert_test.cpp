@@ -228,8 +228,11 @@ TEST_F(EditorTest, NewVariableGoesThroughTheMainWindowsMaker)
 
 TEST_F(EditorTest, NoVariableBeyondTheCollectionsLimit)
 {
-    while (vars.count() < Tformula_editor::max_variables - 1)
-        Tvariable::Create(vars, "z" + std::to_string(vars.count()), false, 1.0L);
+    while (vars.count() < Tformula_editor::max_variables - 1) {
+        std::string name = "z";
+        name += std::to_string(vars.count());
+        Tvariable::Create(vars, name, false, 1.0L);
+    }
     type("u");
     EXPECT_EQ(vars.count(), Tformula_editor::max_variables);
     support::ScriptedDialogs script;

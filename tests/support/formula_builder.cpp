@@ -130,6 +130,14 @@ int build_formula(Tformula& formula, std::string_view keys)
 
 namespace {
 
+std::string braced(const std::string& name)
+{
+    std::string text = "{";
+    text += name;
+    text += '}';
+    return text;
+}
+
 std::string glyph_text(const Tformula& f, int code)
 {
     if (code >= glyph::digit_0 && code <= glyph::digit_9)
@@ -186,9 +194,11 @@ std::string glyph_text(const Tformula& f, int code)
     if (f.variables && f.variables->valid_index(k) && k >= 0) {
         const std::string& name = (*f.variables)[k].name;
         if (f.variables->index_of(name) == k && !name.empty())
-            return name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) ? name : "{" + name + "}";
+            return name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) ? name : braced(name);
     }
-    return "#" + std::to_string(code);
+    std::string text = "#";
+    text += std::to_string(code);
+    return text;
 }
 
 } // namespace
