@@ -119,6 +119,9 @@ void TForm2::show_entry_window(Tformula& formula, Tentry_purpose purpose)
     edit_form->setup_form(this, &formula, 0, this);
     edit_form->set_entry_purpose(purpose);
     platform::dialogs().show_modal(*edit_form);
+    // The formula now belongs to the document (or is freed): events that reach
+    // the closed window later must not lay it out or draw it there.
+    edit_form->bind_formula(this, nullptr);
 }
 
 void TForm2::place_label_box(Tformula& formula)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QRect;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -236,6 +237,8 @@ public:
     void refresh_calc(bool drop);
     // Repaints one rectangle of the window through the paint, clipped to it.
     void refresh_box(int left, int top, int width, int height);
+    // The paint of the whole window, kept only inside the rectangle.
+    void repaint_clipped(const QRect& rect);
 
     // Kinds of box in scanning order.
     struct box_kind {

@@ -254,10 +254,6 @@ void TForm2::create_controls()
     BitBtn1->setGeometry(120, 2, 28, 24);
     Panel4->hide();
 
-    Shape1 = new QWidget(client());
-    Shape1->setObjectName("Shape1");
-    Shape1->hide();
-
     // ---- status bar ------------------------------------------------------------
     StatusBar1 = new QFrame(client());
     StatusBar1->setObjectName("StatusBar1");

@@ -9,13 +9,14 @@
 #include "plotwindow/papercanvas.h"
 #include "tools/tangent.h"
 
-#include <QImage>
 #include <QAction>
+#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QRect>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -120,6 +121,9 @@ void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
     Tformula& formula = *graph.formula;
     if (formula.formula_kind == formula_kind::first_order_de && graph.is_kept_solution)
         return;
+    // A formula open in the entry window is laid out there until it closes.
+    if (formula.display_form != this)
+        return;
     // The formula 2 pixels inside its box, laid out, and the box fitted to it.
     formula.left = formula.box.left + 2;
     formula.top = formula.box.top + 2;
@@ -198,18 +202,33 @@ void TForm2::refresh_box(int left, int top, int width, int height)
         Shape1->show();
         Shape1->hide();
     }
+    repaint_clipped(QRect(left, top, width, height));
+}
+
+void TForm2::repaint_clipped(const QRect& rect)
+{
     // The normal paint, clipped to the rectangle: everything outside it is
     // put back as it was.
-    const QRect area = QRect(left, top, width, height).intersected(image().rect());
+    const QRect area = rect.intersected(image().rect());
     if (area.isEmpty())
         return;
+    if (area == image().rect()) {
+        repaint_now();
+        return;
+    }
     const QImage before = image().copy();
     repaint_now();
     QImage& picture = image();
-    {
-        QPainter painter(&picture);
-        painter.setClipRegion(QRegion(picture.rect()).subtracted(QRegion(area)));
-        painter.drawImage(0, 0, before);
+    const auto bytes = [&](int x) { return static_cast<std::size_t>(x) * 4; };
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(before.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        if (y < area.top() || y > area.bottom()) {
+            std::memcpy(to, from, bytes(picture.width()));
+        } else {
+            std::memcpy(to, from, bytes(area.left()));
+            std::memcpy(to + area.right() + 1, from + area.right() + 1, bytes(picture.width() - area.right() - 1));
+        }
     }
 }
 
@@ -230,11 +249,21 @@ void TForm2::Recalc1Click()
 
 void TForm2::Clean1Click()
 {
+    // Every tile is marked for repainting; the paint of all tiles is one
+    // paint of the area they cover, as the window would gather them.
     const int width = client_width();
     const int height = client_height();
+    QRect covered;
     for (int y = 0; y <= height; y += clean_tile)
-        for (int x = 0; x <= width; x += clean_tile)
-            refresh_box(x, y, clean_tile, clean_tile);
+        for (int x = 0; x <= width; x += clean_tile) {
+            if (Shape1) {
+                Shape1->setGeometry(x, y, clean_tile, clean_tile);
+                Shape1->show();
+                Shape1->hide();
+            }
+            covered |= QRect(x, y, clean_tile, clean_tile);
+        }
+    repaint_clipped(covered);
 }
 
 void TForm2::create_picture_controls()

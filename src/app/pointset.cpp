@@ -281,8 +281,12 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
             g.compile_error = static_cast<std::uint8_t>(err);
             g.formula_owner_index = -1;
         } else {
+            // The owner may come later in the file (a graph kept with Keep Old
+            // Graphs stays before its replot): the document reader joins the
+            // formulas once every graph is read.
             g.formula_owner_index = int_line(file);
-            earlier(g.formula_owner_index, false);
+            if (g.formula_owner_index < -1 || g.formula_owner_index == own)
+                damaged();
         }
 
         const int partner_index = int_line(file);

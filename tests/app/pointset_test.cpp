@@ -357,6 +357,33 @@ TEST_F(Graphs, RecordOfAKeptCopyExactText)
     EXPECT_TRUE(file.eof());
 }
 
+TEST_F(Graphs, KeptCopyBeforeItsOwnerReads)
+{
+    // Keep Old Graphs leaves the old curve in its place and appends the replot,
+    // which owns the formula: the copy's record names a graph that comes later.
+    tpointset& kept = graph();
+    tpointset& owner = graph();
+    owner.formula = compiled("y=x");
+    kept.owns_formula = false;
+    kept.formula = owner.formula;
+    for (tpointset* g : {&kept, &owner})
+        g->var_snapshot = std::make_unique<Trealdata>(0, 0, 1, 1, true);
+    const std::string text = written([&](TextWriter& f) {
+        kept.saveb(f);
+        owner.saveb(f);
+    });
+    std::istringstream in(text);
+    TextReader file(in);
+    Tcollection<tpointset> graphs;
+    tpointset& a = tpointset::loadb(file, graphs, form, form.variables);
+    tpointset& b = tpointset::loadb(file, graphs, form, form.variables);
+    EXPECT_FALSE(a.owns_formula);
+    EXPECT_EQ(a.formula_owner_index, 1);
+    EXPECT_TRUE(b.owns_formula);
+    EXPECT_EQ(graphs.count(), 2);
+    EXPECT_TRUE(file.eof());
+}
+
 TEST_F(Graphs, RecordRoundTripOfAParametricPair)
 {
     tpointset& first = graph();
@@ -439,7 +466,7 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
         const char* text;
     };
     const Case cases[] = {
-        {"owner index beyond the graphs read", 6, "5"},
+        {"owner index below -1", 6, "-2"},
         {"owner index naming itself", 6, "1"},
         {"first of pair not yet read", 8, "3"},
         {"negative reference", 9, "-7"},
