@@ -206,10 +206,15 @@ bool TForm2::find_asymtote(tpointset& graph, extended& position)
     graph.y_values->delete_at(n - 1);
     graph.links->delete_at(n - 1);
     graph.pen_status->delete_at(n - 1);
+    // Where the refined sides do not both lie beyond the view (a view taller
+    // than the values the search reached), the far side is stored as a break
+    // so that no stored segment joins the two sides.
+    const bool far_side_breaks = !(bounds.outside(r.p0) && bounds.outside(r.p1));
     bool pb_stored = false;
-    for (const Tworld_point& p : {r.p0, r.p1, r.pb}) {
-        int px = 0, py = 0, status = 1;
-        pb_stored = put_line(px, py, p.x, p.y, status, graph, false);
+    for (const Tworld_point* p : {&r.p0, &r.p1, &r.pb}) {
+        const bool brk = far_side_breaks && p == &r.p1;
+        int px = 0, py = 0, status = brk ? 8 : 1;
+        pb_stored = put_line(px, py, p->x, p->y, status, graph, brk);
     }
     off_screen_line(*screen_canvas, ax, ay, r.p0.x, r.p0.y);
     off_screen_line(*screen_canvas, r.p1.x, r.p1.y, r.pb.x, r.pb.y);

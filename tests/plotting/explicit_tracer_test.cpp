@@ -136,6 +136,99 @@ TEST_F(Tracers, PolesBreakTheCurveWithoutJoiningTheBranches)
     }
 }
 
+TEST_F(Tracers, PolesAreNotJoinedInViewsOfAnyHeight)
+{
+    // In the tallest views the sides that the jump search reaches lie inside
+    // the view; the stored codes must still keep the two sides apart.
+    struct Case {
+        std::string notation;
+        int kind;
+        std::vector<extended> poles; // of the independent variable
+    };
+    const std::vector<Case> cases{
+        {"y={tan}x", formula_kind::y_of_x, {-3 * pi / 2, -pi / 2, pi / 2, 3 * pi / 2}},
+        {"y=[1]/[x-1]", formula_kind::y_of_x, {1}},
+        {"x=[1]/[y]", formula_kind::x_of_y, {0}},
+    };
+    for (const Case& c : cases) {
+        for (extended height : {300.0L, 1e6L, 1e12L, 1e13L, 1e15L, 1e100L}) {
+            SCOPED_TRACE(c.notation + " view height " + std::to_string(static_cast<double>(height)));
+            if (c.kind == formula_kind::x_of_y)
+                set_view(800, 600, -height, height, -6, 6);
+            else
+                set_view(800, 600, -6, 6, -height, height);
+            tpointset& g = plot(c.notation, c.kind);
+            const Trealdata& v = c.kind == formula_kind::x_of_y ? *g.y_values : *g.x_values;
+            const std::vector<int> s = statuses(g);
+            for (extended pole : c.poles) {
+                int crossings = 0;
+                for (int i = 1; i < v.size; ++i) {
+                    if ((v[i - 1] - pole) * (v[i] - pole) >= 0)
+                        continue;
+                    ++crossings;
+                    // The drawing's rule for a segment from point i - 1 to i.
+                    const int a = s[static_cast<std::size_t>(i - 1)], b = s[static_cast<std::size_t>(i)];
+                    EXPECT_FALSE((a == 1 || b == 1) && b != 8) << static_cast<double>(pole) << " " << a << " " << b;
+                }
+                EXPECT_EQ(crossings, 1) << static_cast<double>(pole);
+            }
+            form.pointsets.clear();
+        }
+    }
+}
+
+TEST_F(Tracers, HostileFormulasAndViewsEndWithSoundPoints)
+{
+    struct View {
+        extended x_min, x_max, y_min, y_max;
+    };
+    const std::vector<View> views{
+        {-6, 6, -4, 4},
+        {1e-12L, 2e-12L, -4, 4},
+        {-1e300L, 1e300L, -1e300L, 1e300L},
+        {-1e-300L, 1e-300L, -1e-300L, 1e-300L},
+        {-1e4L, 1e4L, -4, 4},
+        {1.5707L, 1.5709L, -1e6L, 1e6L},
+        {-1e4900L, 1e4900L, -1e4900L, 1e4900L},
+        {1e300L, 1e300L * (1 + 1e-15L), -4, 4},
+    };
+    const std::vector<std::pair<std::string, int>> formulas{
+        {"y=[1]/[x-1]", formula_kind::y_of_x},     {"y={root}[][4-x^[2]]", formula_kind::y_of_x},
+        {"y=x^[1000]", formula_kind::y_of_x},      {"y={sin}[1]/[x]", formula_kind::y_of_x},
+        {"y={tan}x", formula_kind::y_of_x},        {"y=5", formula_kind::y_of_x},
+        {"x=3", formula_kind::x_of_y},             {"x={tan}y", formula_kind::x_of_y},
+        {"y<[1]/[x-1]", formula_kind::y_of_x},     {"x>[1]/[y]", formula_kind::x_of_y},
+    };
+    for (const View& v : views) {
+        for (const auto& [notation, kind] : formulas) {
+            SCOPED_TRACE(notation + " over x " + std::to_string(static_cast<double>(v.x_min)) + " .. " +
+                         std::to_string(static_cast<double>(v.x_max)));
+            set_view(800, 600, v.x_min, v.x_max, v.y_min, v.y_max);
+            tpointset& g = plot(notation, kind);
+            const int n = g.x_values->size;
+            const int pixels = kind == formula_kind::x_of_y ? 600 : 800;
+            // At most one sample per pixel, each jump adding two points.
+            EXPECT_LE(n, 3 * (pixels + 1));
+            ASSERT_EQ(g.y_values->size, n);
+            ASSERT_EQ(g.pen_status->size, n);
+            ASSERT_EQ(g.links->size, n);
+            for (int i = 0; i < n; ++i) {
+                ASSERT_TRUE(std::isfinite((*g.x_values)[i]) && std::isfinite((*g.y_values)[i])) << i;
+                const int code = (*g.pen_status)[i];
+                ASSERT_TRUE(code == 1 || code == 6 || code == 7 || code == 8) << i << " " << code;
+            }
+            if (n > 0) {
+                EXPECT_EQ((*g.pen_status)[0], 6);
+                EXPECT_EQ(links(g).front(), -2);
+                if (n > 1) {
+                    EXPECT_EQ(links(g).back(), -3);
+                }
+            }
+            form.pointsets.clear();
+        }
+    }
+}
+
 TEST_F(Tracers, PoleWithItsNeighboursOffTheViewLeavesThemPenUp)
 {
     // In the default view the samples beside the pole of 1/x are far off it.
