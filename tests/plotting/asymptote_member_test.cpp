@@ -55,6 +55,21 @@ TEST_F(StoredJumpTest, JumpReplacesTheLastSampleByBothSidesAndItself)
     EXPECT_EQ(g.t_values->size, 0);
 }
 
+TEST_F(StoredJumpTest, SidesInsideAVeryTallViewAreKeptApartByABreak)
+{
+    // The search ends by its step before the sides of 1/x leave a view this
+    // tall; the far side is a break, so the drawing does not join them.
+    set_view(800, 600, -6, 6, -1e13L, 1e13L);
+    tpointset& g =
+        graph("y=[1]/[x]", formula_kind::y_of_x, {{-0.5L, -2, 0}, {-0.005L, -200, 0}, {0.01L, 100, 0}});
+    extended position = 0;
+    EXPECT_TRUE(form.find_asymtote(g, position));
+    ASSERT_EQ(g.x_values->size, 5);
+    EXPECT_LT((*g.y_values)[2], -1e9L);
+    EXPECT_GT((*g.y_values)[3], 1e9L);
+    EXPECT_EQ(statuses(g), (std::vector<int>{6, 1, 1, 8, 1}));
+}
+
 TEST_F(StoredJumpTest, LastPointOutsideTheViewIsPenUp)
 {
     // Default view: the second sample (y = 100) lies above it.
