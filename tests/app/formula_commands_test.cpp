@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,48 @@ TEST_F(FormulaCommands, NewExplicitEquationIsPlottedAndSelectedForFitting)
     // Its label box: red frame (the fitting graph).
     const Tbox& box = graph(0).formula->box;
     EXPECT_EQ(form->canvas().pixel(box.left, box.top), platform::clRed);
+}
+
+TEST_F(FormulaCommands, NewDifferentialEquationBecomesTheCurrentOne)
+{
+    // The whole window is painted again at once only when the current
+    // differential equation was of first order.
+    struct Case {
+        const char* keys;
+        int kind;
+        bool current;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"{dydx}=x", formula_kind::first_order_de, true, false},
+        {"{d2ydx2}=x", formula_kind::second_order_de, true, true},
+        {"{dydx}=y", formula_kind::first_order_de, true, false},
+        {"y=x", formula_kind::y_of_x, false, true},
+        {"y=2x", formula_kind::y_of_x, false, true},
+    };
+    tpointset* current = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::vector<std::string> calls;
+        form->canvas().record = &calls;
+        new_equation(c.keys);
+        form->canvas().record = nullptr;
+        tpointset& added = graph(graphs() - 1);
+        ASSERT_EQ(kind(graphs() - 1), c.kind);
+        if (c.current)
+            current = &added;
+        EXPECT_EQ(form->de_pointset, current);
+        const std::string whole = "fill_rect 0 0 " + std::to_string(client_width) + " " +
+                                  std::to_string(client_height) + " ";
+        EXPECT_EQ(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+                      return call.rfind(whole, 0) == 0;
+                  }),
+                  c.repainted);
+    }
+    // Its label box is framed green.
+    const Tbox& box = form->de_pointset->formula->box;
+    form->repaint_now();
+    EXPECT_EQ(form->canvas().pixel(box.left, box.top), platform::clGreen);
 }
 
 TEST_F(FormulaCommands, NothingEnteredLeavesTheDocumentAsItWas)
@@ -188,6 +233,45 @@ TEST_F(FormulaCommands, RepeatedAssignmentIsReported)
     script.verify();
     EXPECT_EQ(graphs(), 2);
     EXPECT_EQ(form->variables[variable_index::first_dummy].get_value(), 2);
+}
+
+TEST_F(FormulaCommands, FailuresAreReportedWithTheirBoxTexts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(support::ScriptedDialogs&)> run;
+        int number;
+        const char* message;
+        const char* more_info;
+    };
+    const Case cases[] = {
+        {"repeated assignment",
+         [&](support::ScriptedDialogs& script) {
+             script.expect_modal("Tedit_form", enter("b=2"));
+             form->Formula1->trigger();
+             script.expect_modal("Tedit_form", enter("b=3"));
+             form->Formula1->trigger();
+         },
+         193, "Circular reference or repeat declaration in dummy variables",
+         "You need to edit one or more of your dummy variable assignments to rectify this"},
+        {"deleting a graph that is gone",
+         [&](support::ScriptedDialogs&) {
+             form->popup_graph = graphs() + 3;
+             form->Delete1->trigger();
+         },
+         1001, "Error occured deleting graph", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::ScriptedDialogs script;
+        script.allow_information_boxes();
+        c.run(script);
+        ASSERT_EQ(script.information_boxes().size(), 1u);
+        const auto& box = script.information_boxes().front();
+        EXPECT_EQ(box.number, c.number);
+        EXPECT_EQ(box.message, c.message);
+        EXPECT_EQ(box.more_info, c.more_info);
+    }
 }
 
 TEST_F(FormulaCommands, EditReopensUntilTheKindMatches)
