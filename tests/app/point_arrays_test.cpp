@@ -3,6 +3,7 @@
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
 #include "support/scripted_dialogs.h"
+#include "support/text_record.h"
 
 #include <gtest/gtest.h>
 
@@ -216,10 +217,7 @@ TEST(ArrayEditing, ClearKeepsCapacitySoRefillingDoesNotGrow)
 
 std::string saved(const Trealdata& a)
 {
-    std::ostringstream out;
-    TextWriter file(out);
-    a.save(file);
-    return out.str();
+    return support::written([&](TextWriter& file) { a.save(file); });
 }
 
 TEST(ArrayRecord, ExactTextAndRoundTrip)

@@ -9,6 +9,7 @@
 #include "support/glyph_notation.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_dialogs.h"
+#include "support/text_record.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -292,14 +293,7 @@ TEST_F(Graphs, FreeingAGraphClearsEveryReferenceToIt)
 
 // --- graph record ---------------------------------------------------------------------
 
-template <typename Write>
-std::string written(Write write)
-{
-    std::ostringstream out;
-    TextWriter file(out);
-    write(file);
-    return out.str();
-}
+using support::written;
 
 TEST_F(Graphs, RecordOfAKeptCopyExactText)
 {

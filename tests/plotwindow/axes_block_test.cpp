@@ -2,6 +2,7 @@
 
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
+#include "support/text_record.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ const std::string default_block =
 
 std::string saved(const TForm3& form)
 {
-    std::ostringstream out;
-    TextWriter file(out);
-    form.save(file);
-    return out.str();
+    return support::written([&](TextWriter& file) { form.save(file); });
 }
 
 void load(TForm3& form, const std::string& text)

@@ -3,6 +3,7 @@
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
 #include "plotwindow/lines.h"
+#include "support/text_record.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@
 
 namespace {
 
-template <typename Write>
-std::string written(Write write)
-{
-    std::ostringstream out;
-    TextWriter file(out);
-    write(file);
-    return out.str();
-}
+using support::written;
 
 // --- pen --------------------------------------------------------------------
 
