@@ -279,7 +279,7 @@ void Window::keyPressEvent(QKeyEvent* e)
         return;
     int key = vk;
     FormKeyDown(key, shift);
-    key = vk; // as in the original, clearing the key does not hold back the character
+    key = vk; // clearing the key does not hold back the character
     const bool ctrl = shift & ssCtrl, alt = shift & ssAlt;
     if (alt)
         return; // Alt alone gives a system key; Ctrl with Alt gives no character

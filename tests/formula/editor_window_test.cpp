@@ -262,7 +262,7 @@ TEST_F(EntryWindow, CompileFailureKeepsTheWindowOpenWithItsBox)
     EXPECT_EQ(run_modal([&] { form.enterClick(); }), mrCancel);
     EXPECT_EQ(boxes, std::vector<int>{231});
     EXPECT_EQ(formula.formula_kind, 0);
-    // Mended, Enter closes.
+    // Completed, Enter closes.
     type("x");
     EXPECT_EQ(run_modal([&] { form.enterClick(); }), mrOk);
     EXPECT_EQ(formula.formula_kind, 2);
