@@ -565,6 +565,10 @@ private:
             delete_tokens(open + 1, close);
             times_between_values();
         }
+        // An opener left without its closer (an unclosed "(") leaves more
+        // than the one value of the whole formula.
+        if (size() != 1)
+            stop_syntax();
     }
 
     void finish()

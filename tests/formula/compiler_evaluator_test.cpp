@@ -558,6 +558,11 @@ TEST_F(Formulas, CompileFailures)
         {"y=2+-3", 231, "Syntax error", syntax_more},
         {"y=2#46", 231, "Syntax error", syntax_more},
         {"y=2x#46(", 231, "Syntax error", syntax_more},
+        // An unclosed "(" (the entry window allows one) is no formula.
+        {"y=(x<2", 231, "Syntax error", syntax_more},
+        {"y=x+(a=x", 231, "Syntax error", syntax_more},
+        {"(y=x+1", 231, "Syntax error", syntax_more},
+        {"y=[(x]/[2]", 231, "Syntax error", syntax_more},
         {"y=*x", 231, "Syntax error", syntax_more},
         {"y=!", 231, "Syntax error", syntax_more},
         {"y=2*-3", 231, "Syntax error", syntax_more},

@@ -426,6 +426,13 @@ TEST(GlyphNotation, BuildsLinkedStructures)
     EXPECT_EQ(f.hyglif_at(4).owner, 3);
     EXPECT_EQ(f.hyglif_at(6).part, 2);
     EXPECT_FALSE(f.hyglif_at(1).is_structure);
+    // A "(" left open inside a part stays unmatched; the part keeps its close.
+    set_formula(f, "[(x]/[2]");
+    EXPECT_EQ(f.hyglif_at(1).partner, -1);
+    EXPECT_EQ(f.hyglif_at(0).partner, 3);
+    EXPECT_EQ(f.hyglif_at(3).partner, 0);
+    EXPECT_EQ(f.hyglif_at(0).owner, 4);
+    EXPECT_THROW(set_formula(f, "[(x)"), std::invalid_argument);
     EXPECT_THROW(set_formula(f, "[1"), std::invalid_argument);
     EXPECT_THROW(set_formula(f, "zz"), std::invalid_argument);
     EXPECT_THROW(set_formula(f, "2)"), std::invalid_argument);

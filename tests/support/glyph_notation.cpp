@@ -142,6 +142,10 @@ void set_formula(Tformula& formula, std::string_view notation)
             open_stack.push_back(i);
             partner[static_cast<std::size_t>(i)] = -1;
         } else if (c == glyph::close_bracket || c == glyph::part_close) {
+            // A part closes over any "(" left open inside it.
+            while (c == glyph::part_close && !open_stack.empty() &&
+                   items[static_cast<std::size_t>(open_stack.back())].code == glyph::open_bracket)
+                open_stack.pop_back();
             if (open_stack.empty())
                 fail(notation, "unmatched close");
             const int o = open_stack.back();

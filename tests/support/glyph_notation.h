@@ -8,7 +8,8 @@ class Tformula;
 //
 //   0-9 .            digits and the decimal point
 //   + - * !          plus, minus, times, factorial
-//   ( )              brackets, linked to each other
+//   ( )              brackets, linked to each other; a "(" without its ")"
+//                    stays unmatched (partner -1)
 //   = < > <= >=      relations
 //   a letter         the variable of that name in the formula's collection
 //   [ ... ]          a part of a structure (part open, glyphs, part close)
