@@ -149,6 +149,13 @@ private:
         return m;
     }
 
+    // Whether the token is the value of a variable of the collection.
+    bool is_variable(int token) const
+    {
+        const int p = token - value_base;
+        return is_value(token) && p >= constant_count() && p < constant_count() + variable_count;
+    }
+
     int add_constant(extended value)
     {
         constants.push_back(value);
@@ -295,7 +302,7 @@ private:
         for (int k = 0; k < size(); ++k) {
             if (at(k) != glyph::sum && at(k) != glyph::product)
                 continue;
-            if (at(k + 3) != glyph::relation_equals || at(k + 1) != glyph::part_open)
+            if (at(k + 3) != glyph::relation_equals || at(k + 1) != glyph::part_open || !is_variable(at(k + 2)))
                 throw Tcompile_stop{229, "Below the sigma you must have \"variable\" = \"expression\"",
                                     "Bad syntax in summation"};
             t[static_cast<std::size_t>(k + 3)] = glyph::equals;

@@ -553,6 +553,8 @@ TEST_F(Formulas, CompileFailures)
         {"y=1234567890.123456789", 228, "number too long", "No number can contain more than 19 digits"},
         {"y={sum}[1][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
         {"y={sum}[k][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
+        {"y={sum}[2=1][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
+        {"y={prod}[{pi}=1][4]k", 229, "Bad syntax in summation", "Below the sigma you must have \"variable\" = \"expression\""},
         {"y={sum}[k=1<2][4]k", 230, "sigma control variable not assigned",
          "The control variable for the summation must be assigned for the summation to work. See help file for more details"},
         {"y=2+-3", 231, "Syntax error", syntax_more},
