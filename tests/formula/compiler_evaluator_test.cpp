@@ -170,6 +170,10 @@ TEST_F(FormulaValues, PrecedenceAndImplicitProducts)
         {"y=x[5]{C}[2]", {.x = 3}, 30},
         {"y=[x]/[2]{sin}x", {.x = pi / 2}, pi / 4},
         {"y=3(x)", {.x = 2}, 6},
+        {"y=3(x+1)^[2]", {.x = 1}, 12},
+        {"y=2{sin}x{cos}x", {.x = 1}, 2 * std::sin(std::cos(1.0L))},
+        {"y=[1]/[2][1]/[3]", {}, 1.0L / 6},
+        {"y=[6]/[2](1+2)", {}, 9},
         {"y={pi}x", {.x = 2}, 2 * pi},
         {"y=2{e}", {}, 2 * 2.71828182845904524L},
         {"y=12.5", {}, 12.5L},
@@ -199,6 +203,10 @@ TEST_F(FormulaValues, SignsPowersAndRoots)
         {"y=x^[64]", {.x = 2}, 18446744073709551616.0L},
         {"y=x^[65]", {.x = 2}, 36893488147419103232.0L},
         {"y=x^[2]^[3]", {.x = 2}, 64},
+        {"y=2^[-1]", {}, 0.5L},
+        {"y=-2^[2]", {}, -4},
+        {"y={root}[][{root}[][x]]", {.x = 16}, 2},
+        {"y={root}[3][{root}[][x]]", {.x = 64}, 2},
         {"y=x^[y]", {.x = 2, .y = 3}, 8},
         {"y={root}[][x]", {.x = 9}, 3},
         {"y={root}[3][x]", {.x = -8}, -2},
@@ -220,6 +228,8 @@ TEST_F(FormulaValues, LogsAndFunctions)
         {"y={log}[]100", {}, 2},
         {"y={log}[2]x+1", {.x = 4}, 3},
         {"y={log}[1]x", {.x = 4}, 0, true},
+        {"y={log}[2]x^[3]", {.x = 8}, 9},
+        {"y={log}[2]{log}[2]x", {.x = 16}, 2},
         {"y={log}[10]x", {.x = -1}, 0, true},
         {"y={ln}{e}", {}, 1},
         {"y={ln}x", {.x = -1}, 0, true},
@@ -250,6 +260,8 @@ TEST_F(FormulaValues, LogsAndFunctions)
         {"y={sin}^[2]x+{cos}^[2]x", {.x = 0.7L}, 1},
         {"y={ln}^[2]x", {.x = 2.71828182845904524L}, 1},
         {"y={asin}^[2]x", {.x = 0.5L}, 0, true},
+        // A power on sin is a power of its value: sin^-1 x is 1/sin x.
+        {"y={sin}^[-1]x", {.x = pi / 6}, 2},
         {"y={int}x", {.x = 2.2L}, 2},
         {"y={int}x", {.x = -2.8L}, -3},
         {"y={int}x", {.x = 2.5L}, 0, true},
@@ -263,6 +275,9 @@ TEST_F(FormulaValues, FactorialsAndSelections)
         {"y=x!", {.x = 3.5L}, 0, true},
         {"y=x!", {.x = -1}, 0, true},
         {"y=x!", {.x = 0}, 1},
+        {"y=170!", {}, 7.257415615307998967396728e306L},
+        {"y=x!!", {.x = 3}, 720},
+        {"y=[50]{C}[25]", {}, 126410606437752.0L},
         {"y=2x!", {.x = 3}, 12},
         {"y=x^[2]!", {.x = 2}, 24},
         {"y=[5]{C}[2]", {}, 10},
@@ -312,6 +327,10 @@ TEST_F(FormulaValues, SumsAndProducts)
         {"y={sum}[k=0.2][2]k", {}, 0.2L + 1.2L + 2.2L},
         {"y={sum}[k=-0.2][1]k", {}, -0.2L + 0.8L},
         {"y={sum}[k=1][-1]k", {}, 0},
+        {"y={sum}[k=-3][-1]k", {}, -6},
+        {"y={sum}[k=3][1]k", {}, 0},
+        {"y={sum}[i=1][3]{sum}[k=i][3]k", {}, 6 + 5 + 3},
+        {"y={sum}[k=1][3]k-1", {}, 5},
     });
 }
 
@@ -342,6 +361,10 @@ TEST_F(FormulaValues, DegreesMode)
         {"y={acos}x", {.x = 0.5L}, 60},
         {"y={atan}x", {.x = 1}, 45},
         {"y={sinh}x", {.x = 0}, 0},
+        {"y={sin}x", {.x = 30}, 0.5L},
+        // The hyperbolic functions take no angle.
+        {"y={sinh}x", {.x = 1}, std::sinh(1.0L)},
+        {"y={asinh}x", {.x = 1}, std::asinh(1.0L)},
     });
 }
 
@@ -393,6 +416,8 @@ TEST_F(Formulas, InequalitiesAndRelations)
         {"y>=x^[2]", {.x = 2, .y = 4}, true},
         {"y>=x^[2]", {.x = 2, .y = 3}, false},
         {"y>x", {.x = 2, .y = 2}, false},
+        {"y<x", {.x = 2, .y = 2}, false},
+        {"y>=x", {.x = 2, .y = 2}, true},
         {"y<x", {.x = 3, .y = 2}, true},
         {"y<=x", {.x = 2, .y = 2}, true},
         {"y=x", {.x = 2, .y = 2}, true},
