@@ -61,16 +61,6 @@ inline extended power_of(int& flag, extended base, extended exponent)
     return safe_power(flag, base, exponent);
 }
 
-// x / y: the quotient at once where safe_divide's limits (divisor at least
-// 1e-1200, dividend at most 1e1200 in size) clearly hold, safe_divide for
-// everything else, so the results and failures are its own.
-inline extended quotient_of(int& flag, extended x, extended y)
-{
-    if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L)
-        return x / y;
-    return safe_divide(flag, x, y);
-}
-
 // The L-th root of x: the square root directly (exact where exp(ln x / 2)
 // is not), any other index through safe_root.
 inline extended root_of(int& flag, extended x, extended index)
