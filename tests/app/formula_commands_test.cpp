@@ -21,26 +21,10 @@
 
 namespace {
 
-// Types the keys into the entry window and presses Enter.
-support::ScriptedDialogs::WindowWork enter(std::string keys)
-{
-    return [keys](QWidget& window) {
-        auto& entry = static_cast<Tedit_form&>(window);
-        support::type_formula(entry, keys);
-        entry.enterClick();
-    };
-}
+using support::enter;
 
 class FormulaCommands : public support::MainWindowTest {
 protected:
-    // Enters an equation through the menu's new-equation command.
-    void new_equation(const std::string& keys)
-    {
-        support::ScriptedDialogs script;
-        script.allow_information_boxes();
-        script.expect_modal("Tedit_form", enter(keys));
-        form->Formula1->trigger();
-    }
     int graphs() const { return form->pointsets.count(); }
     tpointset& graph(int i) { return form->pointsets[i]; }
     int kind(int i) { return graph(i).formula ? graph(i).formula->formula_kind : -1; }

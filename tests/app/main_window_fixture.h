@@ -6,16 +6,31 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "formula/editor_window.h"
+#include "support/formula_builder.h"
 #include "platform/application.h"
 #include "support/scripted_dialogs.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QAction>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace support {
+
+// Types the keys into the entry window and presses Enter.
+inline ScriptedDialogs::WindowWork enter(std::string keys)
+{
+    return [keys](QWidget& window) {
+        auto& entry = static_cast<Tedit_form&>(window);
+        type_formula(entry, keys);
+        entry.enterClick();
+    };
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -46,6 +61,15 @@ protected:
         destroy_windows();
         free_splash_window();
         qputenv("HOME", old_home);
+    }
+
+    // Enters an equation through the menu's new-equation command.
+    void new_equation(const std::string& keys)
+    {
+        ScriptedDialogs script;
+        script.allow_information_boxes();
+        script.expect_modal("Tedit_form", enter(keys));
+        form->Formula1->trigger();
     }
 
     int idle_until_done() { return platform::Application::instance()->idle_until_done(); }

@@ -20,24 +20,10 @@
 
 namespace {
 
-support::ScriptedDialogs::WindowWork enter(std::string keys)
-{
-    return [keys](QWidget& window) {
-        auto& entry = static_cast<Tedit_form&>(window);
-        support::type_formula(entry, keys);
-        entry.enterClick();
-    };
-}
+using support::enter;
 
 class Robustness : public support::MainWindowTest {
 protected:
-    void new_equation(const std::string& keys)
-    {
-        support::ScriptedDialogs script;
-        script.allow_information_boxes();
-        script.expect_modal("Tedit_form", enter(keys));
-        form->Formula1->trigger();
-    }
     void new_pair(const std::string& x, const std::string& y)
     {
         support::ScriptedDialogs script;
