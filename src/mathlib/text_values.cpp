@@ -151,10 +151,23 @@ void TextWriter::write_text(std::string_view text) { put(text); }
 
 void TextWriter::write_line(std::string_view text)
 {
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = ' ';
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::string_view rest = text.substr(i);
+        if (c == '\n' || c == '\r') {
+            line += ' ';
+        } else if (rest.starts_with("\xC2\x85")) {
+            line += ' ';
+            i += 1;
+        } else if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
+            line += ' ';
+            i += 2;
+        } else {
+            line += c;
+        }
+    }
     put(line);
     end_line();
 }
@@ -258,4 +271,42 @@ void TextReader::skip_line()
             return;
         }
     }
+}
+
+int TextReader::read_int_line()
+{
+    const int v = read_int();
+    skip_line();
+    return v;
+}
+
+extended TextReader::read_real_line()
+{
+    const extended v = read_real();
+    skip_line();
+    return v;
+}
+
+bool TextReader::read_flag_line() { return read_int_line() != 0; }
+
+int TextReader::read_count_line(int limit, const std::string& message)
+{
+    const int n = read_int_line();
+    if (n < 0 || n > limit)
+        throw EInOutError(message);
+    return n;
+}
+
+int TextReader::read_index_line(int count, const std::string& message)
+{
+    const int i = read_int_line();
+    if (i < -1 || i >= count)
+        throw EInOutError(message);
+    return i;
+}
+
+void TextReader::expect_line(const std::string& message)
+{
+    if (eof())
+        throw EInOutError(message);
 }

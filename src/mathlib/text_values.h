@@ -40,7 +40,8 @@ public:
     // value still counts as the line's first one.
     void write_text(std::string_view text);
     // The text as a whole line, then the line end. Line-break characters inside
-    // it become blanks, so that the record keeps its line structure.
+    // it (CR, LF, and the UTF-8 encoded U+0085, U+2028 and U+2029) become one
+    // blank each, so that the record keeps its line structure.
     void write_line(std::string_view text);
     // Ends the current line.
     void end_line();
@@ -70,6 +71,21 @@ public:
     void skip_line();
     // True when no character is left.
     bool eof();
+
+    // Record vocabulary. One value, then the rest of its line is skipped.
+    int read_int_line();
+    extended read_real_line();
+    // A flag: true when its number is not 0.
+    bool read_flag_line();
+    // The count of a counted list on its own line; a count outside 0 .. limit
+    // throws EInOutError(message).
+    int read_count_line(int limit, const std::string& message);
+    // A stored reference on its own line: -1 (none) or an index below count;
+    // anything else throws EInOutError(message).
+    int read_index_line(int count, const std::string& message);
+    // Before a line that a record of a counted list must still hold: the end
+    // of the stream throws EInOutError(message).
+    void expect_line(const std::string& message);
 
 private:
     std::string next_token();

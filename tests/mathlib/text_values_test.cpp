@@ -207,4 +207,38 @@ TEST(TextValues, OverlongTokenIsRefusedWithoutHanging)
     EXPECT_EQ(r.read_int(), 3);
 }
 
+TEST(TextValues, WriterBlanksUnicodeLineBreaksToo)
+{
+    std::ostringstream out;
+    TextWriter w(out);
+    w.write_line("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xC2\x85" "d \xC2\xB5 \xE2\x80\x94");
+    EXPECT_EQ(out.str(), "a b c d \xC2\xB5 \xE2\x80\x94\n");  // other characters stay
+}
+
+TEST(TextValues, RecordVocabulary)
+{
+    std::istringstream in("7 rest\n 2.5 rest\n2\n0\n10\n11\n-1\n3\n4\n");
+    TextReader r(in);
+    EXPECT_EQ(r.read_int_line(), 7);
+    EXPECT_EQ(r.read_real_line(), 2.5L);
+    EXPECT_TRUE(r.read_flag_line());
+    EXPECT_FALSE(r.read_flag_line());
+    EXPECT_EQ(r.read_count_line(10, "count"), 10);
+    EXPECT_THROW(r.read_count_line(10, "count"), EInOutError);
+    EXPECT_EQ(r.read_index_line(4, "index"), -1);
+    EXPECT_EQ(r.read_index_line(4, "index"), 3);
+    try {
+        r.read_index_line(4, "index");
+        ADD_FAILURE() << "an index beyond the count reads";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "index");
+    }
+    EXPECT_THROW(r.expect_line("ended"), EInOutError);
+
+    std::istringstream negative("-1\n");
+    EXPECT_THROW(TextReader(negative).read_count_line(10, "count"), EInOutError);
+    std::istringstream blank_line("\n");
+    EXPECT_NO_THROW(TextReader(blank_line).expect_line("ended"));
+}
+
 } // namespace
