@@ -12,11 +12,13 @@
 #include <memory>
 
 class TForm2;
+class TForm3;
 class Tformula;
 class Tpapercanvas;
 class TextReader;
 class TextWriter;
 class Tvariables;
+struct Tymxc;
 
 // Pen status codes of the points of a graph.
 namespace point_status {
@@ -67,6 +69,47 @@ public:
     // The polyline through the mapping of the main window's axes.
     void draw(TForm2& form, Tpapercanvas& canvas);
 
+    // Walking along the samples in curve order (plotting/walking.cpp). The
+    // sample count is that of x_values. next_index follows a join only
+    // backwards, prev_index every join; both give -1 for none.
+    std::int32_t next_index(std::int32_t i) const;
+    std::int32_t prev_index(std::int32_t i) const;
+    // The sample n steps on (n > 0) or back (n < 0); err 1 and -1 when the
+    // walk runs off the graph or |n| exceeds the sample count.
+    std::int32_t step_index(std::int32_t i, std::int32_t n, int& err) const;
+    // The graph's point at fraction t from sample a towards its successor,
+    // computed from the formula with the variable snapshot. err 1 for an
+    // evaluation error or no successor (box 130), 2 for a successor behind a
+    // (box 131), 3 when a differential-equation step runs off the graph.
+    void eval_between(extended& wx, extended& wy, std::int32_t a, extended t, int& err);
+    // When the graph turns by a sine of at most 0.2 across t +- 1e-5, line
+    // becomes the secant there (ok false if an evaluation failed); otherwise
+    // ok is false and line is left alone.
+    void smooth_secant(Tymxc& line, std::int32_t a, extended t, bool& ok);
+    // Moves (x, y) onto the implicit curve with step h; err 1 on failure.
+    void refine_onto_implicit_curve(extended& x, extended& y, extended h, int& err);
+
+    // Nearest point (plotting/nearest_point.cpp). Pixel distance from (px, py)
+    // to segment i (sample i to step_index(i, 1)); 99999999 for a segment
+    // that cannot be measured or ends in a pen-up or break.
+    extended segment_distance(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form) const;
+    // The nearest segment by the main window's scanning interval; -1 and
+    // 9999 for a graph that cannot be picked.
+    void nearest_segment(std::int32_t& seg, extended& dist, std::int32_t px, std::int32_t py,
+                         const TForm2& form) const;
+    // Whether j follows i along the curve (status 0), re-pointing one of them
+    // through a join; 1 when j lies further on, 2 when it does not follow.
+    void check_consecutive(std::int32_t& i, std::int32_t& j, int& status) const;
+    // Golden-section search for the point of segment start nearest to the
+    // world point (x, y) in pixels: its fraction, pixel distance and point.
+    void golden_refine(extended& frac, extended& dist, extended& cx, extended& cy, std::int32_t start,
+                       extended x, extended y, const TForm3& form);
+    // The nearest point of the curve to the world point (x, y), refined on
+    // the segments either side of the nearest sample; dist 1e200 for none.
+    // err is set to 0 or 1 by the consecutiveness checks only.
+    void extended_close_point(std::int32_t& seg, extended& frac, extended& dist, extended& cx, extended& cy,
+                              extended x, extended y, const TForm2& form, std::int32_t& err);
+
     std::unique_ptr<Trealdata> x_values, y_values, t_values;
     std::unique_ptr<Tintdata> pen_status;
     std::unique_ptr<Tintdata> links;
@@ -97,6 +140,9 @@ public:
 private:
     static tpointset& read_record(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form,
                                   Tvariables& variables, bool full_formula);
+    // eval_between's computation once the successor b of a is known good and
+    // the snapshot is in the value pool.
+    void point_between(extended& wx, extended& wy, std::int32_t a, std::int32_t b, extended t, int& err);
     void create_point_arrays(std::int32_t capacity, std::int32_t increment, bool x_auto_expand,
                              std::int32_t tag);
 };
