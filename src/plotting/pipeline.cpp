@@ -112,6 +112,7 @@ void TForm2::general_plot(tpointset& graph, int replot_flag)
         clear_points(graph);
         if (graph.partner) {
             // A parametric pair is traced by xyft, which also draws it.
+            xyft(graph);
             return;
         }
         switch (graph.formula->formula_kind) {
@@ -121,8 +122,14 @@ void TForm2::general_plot(tpointset& graph, int replot_flag)
         case formula_kind::y_of_x:
             yfx(graph);
             break;
-        // Polar graphs (rfq, qfr), implicit curves (xy) and differential
-        // equations (dydxfxy, d2ydx2fxy) are traced by their own tracers.
+        case formula_kind::polar_R:
+            rfq(graph);
+            break;
+        case formula_kind::polar_theta:
+            qfr(graph);
+            break;
+        // Implicit curves (xy) and differential equations (dydxfxy,
+        // d2ydx2fxy) are traced by their own tracers.
         default:
             break;
         }

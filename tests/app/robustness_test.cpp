@@ -24,6 +24,12 @@ using support::enter;
 
 class Robustness : public support::MainWindowTest {
 protected:
+    // Circles traced here would ask the closed-loop question at every replot.
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        form->check_loops = false;
+    }
     void new_pair(const std::string& x, const std::string& y)
     {
         support::ScriptedDialogs script;

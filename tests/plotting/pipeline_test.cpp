@@ -122,6 +122,7 @@ TEST_F(Pipeline, ParametricReplotKeepsTheOffsetsAndRetakesTheSnapshot)
     form.variables[A].set_value(4);
     const std::uint32_t state = random_seed;
     form.repaint_requested = false;
+    script.expect_information_box(189); // its t range is empty: no visible points
     form.new_parametric_pointset(first, true);
     EXPECT_EQ(graph_pixels(0, 799, 0, 599, platform::clBlue), 0); // drawn over in white
     EXPECT_EQ(first.pen.colour, platform::clBlue);
@@ -183,33 +184,39 @@ TEST_F(Pipeline, FormulaErrorCheck)
     }
 }
 
-TEST_F(Pipeline, HalvesOfParametricPairsAreNotTracedHere)
+TEST_F(Pipeline, HalvesOfParametricPairsAreNotShaded)
 {
-    // The y half is skipped; the first graph of a pair is emptied and left to
-    // its own tracer: no shading, no drawing.
+    // The y half is skipped; the first graph of a pair is emptied and traced
+    // by its own tracer, which draws it: no shading, no second drawing.
     tpointset& first = plot("x=t", formula_kind::parametric_x);
     tpointset& second = tpointset::CreatePartner(form.pointsets, form.graph_pen);
     second.formula = formula("y<t", formula_kind::parametric_y);
     first.partner = &second;
     second.first_of_pair = &first;
-    int px = 0, py = 0, status = 1;
-    ASSERT_TRUE(form.put_line(px, py, 1, 1, status, first, false));
+    int px_ = 0, py_ = 0, status = 1;
+    ASSERT_TRUE(form.put_line(px_, py_, 1, 1, status, first, false));
     form.canvas().fill_rect(0, 0, 800, 600);
 
     form.general_plot(second, 0);
     EXPECT_EQ(first.x_values->size, 1);
+    first.t_min = -10;
+    first.t_max = 10;
     form.general_plot(first, 0);
-    EXPECT_EQ(first.x_values->size, 0);
-    EXPECT_EQ(graph_pixels(0, 799, 0, 599, first.pen.colour), 0);
+    EXPECT_EQ(first.x_values->size, 1582);
+    EXPECT_EQ((*first.x_values)[0], -10);
+    // Only the line y = x: no dots far from it.
+    EXPECT_EQ(graph_pixels(px(-5.5L), px(-2), py(3.5L), py(1), first.pen.colour), 0);
+    EXPECT_EQ(graph_pixels(px(2), px(5.5L), py(-1), py(-3.5L), first.pen.colour), 0);
 }
 
-TEST_F(Pipeline, KindsWithoutATracerHereAreStillShaded)
+TEST_F(Pipeline, PolarInequalitiesAreTracedAndShaded)
 {
     form.shade_true_region = true;
     form.graph_pen.colour = platform::clBlue;
     tpointset& g = plot("R<2", formula_kind::polar_R);
-    EXPECT_EQ(g.x_values->size, 0);
-    EXPECT_GT(graph_pixels(0, 799, 0, 599, platform::clBlue), 50);
+    EXPECT_GT(g.x_values->size, 1500);
+    // Dots inside the circle, away from its boundary.
+    EXPECT_GT(graph_pixels(px(-1), px(1), py(1), py(-1), platform::clBlue), 50);
 }
 
 TEST_F(Pipeline, BusyCursorIsPutBack)
