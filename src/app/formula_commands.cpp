@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
+#include "formula/password_dialogs.h"
 #include "mathlib/error_unit.h"
 #include "platform/dialogs.h"
 #include "plotwindow/papercanvas.h"
@@ -16,6 +17,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,13 +86,38 @@ void TForm2::HideEquation1Click()
         return;
     Tformula& formula = *graph.formula;
     if (HideEquation1->text() == "Hide Equation") {
-        formula.password = ask_new_view_password();
+        std::string password;
+        if (!ask_new_view_password(password))
+            return;
+        formula.password = std::move(password);
         formula.shown = false;
         draw_formula(graph, *screen_canvas);
     } else if (confirm_view_password(formula.password)) {
         formula.shown = true;
         draw_formula(graph, *screen_canvas);
     }
+}
+
+bool TForm2::ask_new_view_password(std::string& password)
+{
+    if (!setpassform)
+        return false;
+    platform::show_modal(*setpassform);
+    if (!setpassform->confirmed)
+        return false;
+    password = setpassform->password;
+    return true;
+}
+
+bool TForm2::confirm_view_password(const std::string& password)
+{
+    if (!passwordform)
+        return false;
+    passwordform->expected = password;
+    platform::show_modal(*passwordform);
+    const bool granted = passwordform->granted;
+    passwordform->expected.clear();
+    return granted;
 }
 
 void TForm2::open_formula_popup(int graph_index, int x, int y)

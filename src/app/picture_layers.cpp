@@ -58,19 +58,6 @@ void TForm2::show_sum_R_squared()
     // The selected graph's r.m.s. deviation from the scatter points.
 }
 
-std::string TForm2::ask_new_view_password()
-{
-    // The set-password dialog; no password is typed without it.
-    return std::string();
-}
-
-bool TForm2::confirm_view_password(const std::string& password)
-{
-    // The view-password dialog; without it nothing is typed, which matches
-    // only the empty password.
-    return password.empty();
-}
-
 void TForm2::dydxfxy(tpointset&, bool, bool, Tpapercanvas&)
 {
     // The direction field of a first-order equation.

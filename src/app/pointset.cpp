@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "formula/formula.h"
-#include "formula/formula_records.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
 #include "plotwindow/records.h"
@@ -208,7 +207,7 @@ void tpointset::saveb(TextWriter& file) const
     if (owns_formula) {
         if (!formula)
             throw EError("Graph without its formula");
-        save_formula_full(*formula, file);
+        formula->saveb(file);
     } else {
         std::int32_t owner = -1;
         if (const auto* graphs = collection())
@@ -272,8 +271,8 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
         g.spare_flag = int_line(file) != 0;
 
         if (g.owns_formula) {
-            std::unique_ptr<Tformula> f = full_formula ? load_formula_full(file, &form, &form, &form)
-                                                       : load_formula(file, &form, &form, &form);
+            std::unique_ptr<Tformula> f = full_formula ? Tformula::loadb(file, &form, &form, &form)
+                                                       : Tformula::load(file, &form, &form, &form);
             f->variables = &variables;
             g.formula = f.release();
             int err = 0;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class TextReader;
+class TextWriter;
 class Tform1;
 class Tpapercanvas;
 
@@ -147,6 +149,27 @@ public:
     int matching_close(int i) const;
     int centre_offset(int y, int a, int b) const;
 
+    // Records (formula_records.cpp). The short record: kind, glyph count,
+    // glyphs, base size, font, "top left", sentinel glyph, label box. The
+    // full record adds the relation, the shown flag and the view password
+    // line (the protected form; empty for none).
+    void save(TextWriter& file) const;
+    void saveb(TextWriter& file) const;
+    // Reads a short record into this formula, which changes only once the
+    // whole record has been read: its kind, glyphs, base size, font,
+    // position and box come from the file; relation 0, shown; the main and
+    // display window are set. The sentinel is read and checked but kept, and
+    // the variables collection is left as it is. A glyph count above 201
+    // fails with ERangeError, any other damage with EInOutError.
+    void load(TextReader& file, Tform1* main_form, Tform1* display_form);
+    // A new formula from a short record (load) or a full record (loadb),
+    // evaluating with settings, without a variables collection. A plain view
+    // password line of an earlier version is turned into its protected form.
+    static std::unique_ptr<Tformula> load(TextReader& file, Tform1* main_form, Tform1* display_form,
+                                          const Tevaluation_settings* settings);
+    static std::unique_ptr<Tformula> loadb(TextReader& file, Tform1* main_form, Tform1* display_form,
+                                           const Tevaluation_settings* settings);
+
     std::uint8_t formula_kind = formula_kind::none;
     int colour = 0;
     std::array<std::unique_ptr<Thyglif>, capacity> hyglifs;
@@ -175,7 +198,7 @@ public:
     bool relation_mode = false;
     int relation = 0;          // 0 for "=", else the glyph code 50 .. 53
     bool shown = true;         // false while hidden behind the view password
-    std::string password;      // empty for none
+    std::string password;      // view password, protected form (formula_records.h); empty for none
 
     // Returned for any index outside the list: code 255, every position, size
     // and box field -7, after_index, partner and owner 255.

@@ -9,11 +9,15 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
+const char* const damaged = "Damaged formula record";
 const std::string password_prefix = "#kx1:";
+constexpr std::size_t salt_digits_max = 16;
+constexpr std::size_t digest_digits = 64;
 
-// Values of one line; the rest of the line is skipped.
 int int_line(TextReader& file)
 {
     const int v = file.read_int();
@@ -21,12 +25,29 @@ int int_line(TextReader& file)
     return v;
 }
 
-int read_bounded(TextReader& file, int low, int high)
+int bounded(int v, int low, int high)
 {
-    const int v = int_line(file);
     if (v < low || v > high)
-        throw EInOutError("Damaged formula record");
+        throw EInOutError(damaged);
     return v;
+}
+
+int bounded_line(TextReader& file, int low, int high)
+{
+    return bounded(int_line(file), low, high);
+}
+
+// A size or position of a glyph.
+int position(TextReader& file)
+{
+    return bounded(file.read_int(), -formula_position_limit, formula_position_limit);
+}
+
+bool lower_hex(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 std::string digest(const std::string& salt, const std::string& password)
@@ -67,140 +88,147 @@ void write_hyglif(const Thyglif& g, TextWriter& file)
 
 std::unique_ptr<Thyglif> read_hyglif(TextReader& file)
 {
-    auto g = std::make_unique<Thyglif>(static_cast<std::uint8_t>(read_bounded(file, 0, 255)));
-    g->level = static_cast<std::int8_t>(read_bounded(file, -128, 127));
-    g->height = file.read_int();
-    g->width = file.read_int();
-    g->x = file.read_int();
-    g->y = file.read_int();
+    auto g = std::make_unique<Thyglif>(static_cast<std::uint8_t>(bounded_line(file, 0, 255)));
+    g->level = static_cast<std::int8_t>(bounded_line(file, -128, 127));
+    g->height = position(file);
+    g->width = position(file);
+    g->x = position(file);
+    g->y = position(file);
     file.skip_line();
-    g->box_height = file.read_int();
-    g->box_width = file.read_int();
-    g->box_x = file.read_int();
-    g->box_y = file.read_int();
+    g->box_height = position(file);
+    g->box_width = position(file);
+    g->box_x = position(file);
+    g->box_y = position(file);
     file.skip_line();
-    g->after_index = read_bounded(file, -1, 255);
-    const int partner = file.read_int();
-    const int owner = file.read_int();
+    g->after_index = bounded_line(file, -1, 255);
+    g->partner = bounded(file.read_int(), -1, 255);
+    g->owner = bounded(file.read_int(), -1, 255);
     file.skip_line();
-    if (partner < -1 || partner > 255 || owner < -1 || owner > 255)
-        throw EInOutError("Damaged formula record");
-    g->partner = partner;
-    g->owner = owner;
-    g->part = static_cast<std::uint8_t>(read_bounded(file, 0, 255));
+    g->part = static_cast<std::uint8_t>(bounded_line(file, 0, 255));
     g->is_structure = int_line(file) == 1;
     return g;
 }
 
-void save_formula(const Tformula& f, TextWriter& file)
+void Tformula::save(TextWriter& file) const
 {
-    file.write_int(f.formula_kind);
+    file.write_int(formula_kind);
     file.end_line();
-    file.write_int(f.hyglif_count);
+    file.write_int(hyglif_count);
     file.end_line();
-    for (int i = 0; i < f.hyglif_count; ++i)
-        write_hyglif(f.hyglif_at(i), file);
-    file.write_int(f.base_size);
+    for (int i = 0; i < hyglif_count; ++i)
+        write_hyglif(hyglif_at(i), file);
+    file.write_int(base_size);
     file.end_line();
-    save_font(file, f.font);
-    file.write_int(f.top);
-    file.write_int(f.left);
+    save_font(file, font);
+    file.write_int(top);
+    file.write_int(left);
     file.end_line();
-    write_hyglif(f.sentinel, file);
-    f.box.save(file);
+    write_hyglif(sentinel, file);
+    box.save(file);
 }
 
-void save_formula_full(const Tformula& f, TextWriter& file)
+void Tformula::saveb(TextWriter& file) const
 {
-    save_formula(f, file);
-    file.write_int(f.relation);
+    save(file);
+    file.write_int(relation);
     file.end_line();
-    file.write_bool(f.shown);
+    file.write_bool(shown);
     file.end_line();
-    file.write_line(protected_password(f.password));
+    file.write_line(protected_password(password));
 }
 
-void read_formula(Tformula& f, TextReader& file)
+void Tformula::load(TextReader& file, Tform1* main, Tform1* display)
 {
-    const int kind = read_bounded(file, 0, 255);
+    const int kind = bounded_line(file, 0, 255);
     const int count = int_line(file);
-    if (count > Tformula::capacity)
+    if (count > capacity)
         throw ERangeError("Too many glyphs in formula record");
     if (count < 0)
-        throw EInOutError("Damaged formula record");
-    std::array<std::unique_ptr<Thyglif>, Tformula::capacity> glyphs;
+        throw EInOutError(damaged);
+    std::array<std::unique_ptr<Thyglif>, capacity> glyphs;
     for (int i = 0; i < count; ++i)
         glyphs[static_cast<std::size_t>(i)] = read_hyglif(file);
-    const int base_size = int_line(file);
-    platform::Font font = f.font;
-    load_font(file, font);
-    const int top = file.read_int();
-    const int left = file.read_int();
+    const int size = bounded_line(file, formula_base_size_min, formula_base_size_max);
+    platform::Font new_font = font;
+    load_font(file, new_font);
+    const int new_top = bounded(file.read_int(), -formula_position_limit, formula_position_limit);
+    const int new_left = bounded(file.read_int(), -formula_position_limit, formula_position_limit);
     file.skip_line();
-    std::unique_ptr<Thyglif> sentinel = read_hyglif(file);
-    const Tbox box = Tbox::load(file);
+    // The sentinel is checked like any glyph but not taken over: another
+    // code there would change what every index outside the list reads.
+    read_hyglif(file);
+    const Tbox new_box = Tbox::load(file);
 
-    // Nothing of the formula changes before the whole record has been read.
-    f.clear_hyglifs();
-    f.hyglifs = std::move(glyphs);
-    f.hyglif_count = count;
-    f.formula_kind = static_cast<std::uint8_t>(kind);
-    f.base_size = base_size;
-    f.font = font;
-    f.top = top;
-    f.left = left;
-    f.sentinel = *sentinel;
-    f.box = box;
-    f.relation = 0;
-    f.shown = true;
+    clear_hyglifs();
+    hyglifs = std::move(glyphs);
+    hyglif_count = count;
+    formula_kind = static_cast<std::uint8_t>(kind);
+    base_size = size;
+    font = new_font;
+    top = new_top;
+    left = new_left;
+    box = new_box;
+    relation = 0;
+    shown = true;
+    main_form = main;
+    display_form = display;
 }
 
-namespace {
-
-std::unique_ptr<Tformula> new_formula(Tform1* main_form, Tform1* display_form, const Tevaluation_settings* settings)
+std::unique_ptr<Tformula> Tformula::load(TextReader& file, Tform1* main, Tform1* display,
+                                         const Tevaluation_settings* settings)
 {
-    return std::make_unique<Tformula>(0, 0, 0, display_form, main_form, nullptr, settings);
-}
-
-} // namespace
-
-std::unique_ptr<Tformula> load_formula(TextReader& file, Tform1* main_form, Tform1* display_form,
-                                       const Tevaluation_settings* settings)
-{
-    auto f = new_formula(main_form, display_form, settings);
-    read_formula(*f, file);
+    auto f = std::make_unique<Tformula>(0, 0, 0, display, main, nullptr, settings);
+    f->load(file, main, display);
     return f;
 }
 
-std::unique_ptr<Tformula> load_formula_full(TextReader& file, Tform1* main_form, Tform1* display_form,
-                                            const Tevaluation_settings* settings)
+std::unique_ptr<Tformula> Tformula::loadb(TextReader& file, Tform1* main, Tform1* display,
+                                          const Tevaluation_settings* settings)
 {
-    auto f = load_formula(file, main_form, display_form, settings);
-    const int relation = int_line(file);
-    if (relation != 0 && (relation < 50 || relation > 53))
-        throw EInOutError("Damaged formula record");
-    f->relation = relation;
+    auto f = load(file, main, display, settings);
+    const int rel = int_line(file);
+    if (rel != 0 && (rel < glyph::less || rel > glyph::greater_equal))
+        throw EInOutError(damaged);
+    f->relation = rel;
     f->shown = int_line(file) != 0;
-    f->password = file.read_line();
+    f->password = protected_password(file.read_line());
     return f;
 }
 
-std::string protected_password(const std::string& password)
+std::string protect_password(const std::string& typed)
 {
-    if (password.empty() || password.rfind(password_prefix, 0) == 0)
-        return password;
+    if (typed.empty())
+        return typed;
     const quint64 salt_value = QRandomGenerator::system()->generate64();
     const std::string salt = QByteArray::number(salt_value, 16).toStdString();
-    return password_prefix + salt + ":" + digest(salt, password);
+    return password_prefix + salt + ":" + digest(salt, typed);
+}
+
+std::string protected_password(const std::string& line)
+{
+    if (line.empty() || is_protected_password(line))
+        return line;
+    return protect_password(line);
+}
+
+bool is_protected_password(const std::string& line)
+{
+    if (line.rfind(password_prefix, 0) != 0)
+        return false;
+    const std::string rest = line.substr(password_prefix.size());
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos || colon > salt_digits_max)
+        return false;
+    const std::string salt = rest.substr(0, colon);
+    const std::string hash = rest.substr(colon + 1);
+    return lower_hex(salt) && hash.size() == digest_digits && lower_hex(hash);
 }
 
 bool password_matches(const std::string& stored, const std::string& typed)
 {
-    if (stored.rfind(password_prefix, 0) != 0)
+    if (!is_protected_password(stored))
         return stored == typed;
-    const std::string rest = stored.substr(password_prefix.size());
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string::npos)
-        return false;
-    return digest(rest.substr(0, colon), typed) == rest.substr(colon + 1);
+    const std::size_t colon = stored.find(':', password_prefix.size());
+    const std::string salt = stored.substr(password_prefix.size(), colon - password_prefix.size());
+    return digest(salt, typed) == stored.substr(colon + 1);
 }

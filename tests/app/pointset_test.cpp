@@ -495,10 +495,10 @@ TEST_F(Graphs, FormulaRecordWithTooManyGlyphsFailsWithARangeError)
 {
     std::istringstream in("2\n202\n");
     TextReader file(in);
-    EXPECT_THROW(load_formula(file, &form, &form, &form), ERangeError);
+    EXPECT_THROW(Tformula::load(file, &form, &form, &form), ERangeError);
     std::istringstream negative("2\n-1\n");
     TextReader file2(negative);
-    EXPECT_THROW(load_formula(file2, &form, &form, &form), EInOutError);
+    EXPECT_THROW(Tformula::load(file2, &form, &form, &form), EInOutError);
 }
 
 TEST_F(Graphs, EmptyFormulaFullRecordExactText)
@@ -508,12 +508,12 @@ TEST_F(Graphs, EmptyFormulaFullRecordExactText)
     f.box.tag = 9;
     f.relation = 50;
     f.shown = false;
-    const std::string text = written([&](TextWriter& w) { save_formula_full(f, w); });
+    const std::string text = written([&](TextWriter& w) { f.saveb(w); });
     const std::string sentinel = "255\n-7\n-7 -7 -7 -7\n-7 -7 -7 -7\n255\n255 255\n0\n1\n";
     EXPECT_EQ(text, "0\n0\n27\ntimes new roman\n-27\n0\n7 5\n" + sentinel + "1 2 3 4\n9\n50\n0\n\n");
     std::istringstream in(text);
     TextReader file(in);
-    auto back = load_formula_full(file, &form, &form, &form);
+    auto back = Tformula::loadb(file, &form, &form, &form);
     EXPECT_EQ(back->hyglif_count, 0);
     EXPECT_EQ(back->top, 7);
     EXPECT_EQ(back->left, 5);

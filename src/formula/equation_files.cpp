@@ -1,0 +1,152 @@
+// Equation files and the entry window's File menu.
+#include "formula/equation_files.h"
+
+#include "formula/editor_window.h"
+#include "formula/formula.h"
+#include "mathlib/error_unit.h"
+#include "mathlib/errors.h"
+#include "mathlib/text_values.h"
+#include "platform/dialogs.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+const QString equation_filter_save = QStringLiteral("Equations |*.eqn");
+const QString equation_filter_open = QStringLiteral("Equation files|*.eqn");
+const QString equation_ext = QStringLiteral(".eqn");
+const QString caption_start = QStringLiteral("Equation editor ");
+
+qint64 device_write(QIODevice& device, const char* data, qint64 size)
+{
+    return device.write(data, size);
+}
+
+Tequation_write equation_write = &device_write;
+
+platform::FileDialogRequest equation_dialog(const QString& filter)
+{
+    platform::FileDialogRequest request;
+    request.filter = filter; // the home folder stands for "C:\"
+    request.default_ext = equation_ext;
+    return request;
+}
+
+std::string failure(const char* what, const QFileDevice& file)
+{
+    return std::string(what) + ": " + file.errorString().toStdString();
+}
+
+} // namespace
+
+void write_equation_file(const QString& path, const Tformula& formula)
+{
+    std::ostringstream out;
+    TextWriter writer(out);
+    formula.save(writer);
+    const std::string bytes = out.str();
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError(failure("Cannot create the equation file", file));
+    const qint64 size = static_cast<qint64>(bytes.size());
+    // The buffer is flushed here because commit alone may report success
+    // after a failed flush and put an incomplete file in the old one's place.
+    if (equation_write(file, bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
+        const std::string why = failure("Cannot write the equation file", file);
+        file.cancelWriting();
+        throw EInOutError(why);
+    }
+    if (!file.commit())
+        throw EInOutError(failure("Cannot write the equation file", file));
+}
+
+std::unique_ptr<Tformula> read_equation_file(const QString& path, Tform1* main_form, Tform1* display_form,
+                                             const Tevaluation_settings* settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(failure("Cannot open the equation file", file));
+    // Read no more than the limit, also from a device that never ends.
+    const QByteArray bytes = file.read(equation_file_size_limit + 1);
+    if (bytes.size() > equation_file_size_limit)
+        throw EInOutError("Equation file too large");
+    std::istringstream in(bytes.toStdString());
+    TextReader reader(in);
+    return Tformula::load(reader, main_form, display_form, settings);
+}
+
+Tequation_write set_equation_write(Tequation_write write)
+{
+    return std::exchange(equation_write, write ? write : &device_write);
+}
+
+void Tedit_form::File1Click()
+{
+    guarded(223, QStringLiteral("Error occured saving equation file"), [this] {
+        const QString name = platform::dialogs().save_file(equation_dialog(equation_filter_save));
+        if (name.isEmpty())
+            return;
+        equation_file_name = name;
+        set_caption(caption_start + QStringLiteral("(") + name + QStringLiteral(")"));
+        if (!formula)
+            throw EError("No formula to save");
+        write_equation_file(name, *formula);
+    });
+}
+
+void Tedit_form::Save1Click()
+{
+    if (equation_file_name.isEmpty()) {
+        File1Click();
+        return;
+    }
+    guarded(225,
+            QStringLiteral("Make sure the directory you are saving to exists and you are not trying to save to a "
+                           "write protected file."),
+            QStringLiteral("Error occured saving to file"), [this] {
+                if (!formula)
+                    throw EError("No formula to save");
+                write_equation_file(equation_file_name, *formula);
+            });
+}
+
+void Tedit_form::Open1Click()
+{
+    guarded(224, QStringLiteral("Error occured loading equation file"), [this] {
+        const QString name = platform::dialogs().open_file(equation_dialog(equation_filter_open));
+        if (name.isEmpty())
+            return;
+        if (!formula)
+            throw EError("No formula to open into");
+        // The whole record first: a file that fails leaves the window as it was.
+        std::unique_ptr<Tformula> opened = read_equation_file(name, main_window, this, formula->settings);
+        ACClick();
+        set_caption(caption_start + name);
+        equation_file_name = name;
+        Tformula& f = *formula;
+        std::swap(f.hyglifs, opened->hyglifs);
+        std::swap(f.hyglif_count, opened->hyglif_count);
+        f.formula_kind = opened->formula_kind;
+        f.base_size = opened->base_size;
+        f.font = opened->font;
+        f.top = opened->top;
+        f.left = opened->left;
+        // The label box's z-order number is the document's, not the file's.
+        const int tag = f.box.tag;
+        f.box = opened->box;
+        f.box.tag = tag;
+        f.relation = 0;
+        f.shown = true;
+        f.main_form = main_window;
+        f.display_form = this;
+        cursor = f.hyglif_count;
+        clear_image(0, 0, Image1->bitmap.width(), Image1->bitmap.height());
+        after_button();
+    });
+}
