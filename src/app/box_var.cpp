@@ -1,6 +1,7 @@
 #include "app/box_var.h"
 
 #include "app/main_window.h"
+#include "mathlib/text_values.h"
 
 Tbox_var::Tbox_var(const std::string& name_, bool greek_, extended value) : Tvariable(name_, greek_, value) {}
 
@@ -27,4 +28,72 @@ Tbox_var& Tbox_var::CreateBuiltin(Tvariables& collection, const std::string& nam
     v->range_low = range_low;
     v->range_high = range_high;
     return static_cast<Tbox_var&>(collection.add(std::move(v)));
+}
+
+// ---- variable record ------------------------------------------------------------
+
+namespace {
+
+void write_int_line(TextWriter& file, int v)
+{
+    file.write_int(v);
+    file.end_line();
+}
+
+int int_line(TextReader& file)
+{
+    const int v = file.read_int();
+    file.skip_line();
+    return v;
+}
+
+} // namespace
+
+void Tbox_var::save(TextWriter& file) const
+{
+    file.write_real(get_value());
+    file.end_line();
+    file.write_line(name);
+    file.write_bool(greek);
+    file.end_line();
+    write_int_line(file, kind);
+    file.write_bool(allowed);
+    file.end_line();
+    file.write_real(step);
+    file.write_real(factor);
+    file.end_line();
+    file.write_bool(spare_flag);
+    file.end_line();
+    file.write_real(range_low);
+    file.write_real(range_high);
+    file.end_line();
+    write_int_line(file, box ? 1 : 0);
+    if (box)
+        box->save(file);
+}
+
+std::unique_ptr<Tbox_var> Tbox_var::load(TextReader& file, TForm2& form, std::int32_t& next_tag)
+{
+    auto v = std::make_unique<Tbox_var>("?", false, 0);
+    v->form = &form;
+    v->box = std::make_unique<Tbox>(0, 0, 2, 2);
+    v->box->tag = next_tag++;
+
+    const extended value = file.read_real();
+    file.skip_line();
+    v->set_value(value);
+    v->set_name(file.read_line());
+    v->greek = int_line(file) != 0;
+    v->kind = int_line(file);
+    v->allowed = int_line(file) != 0;
+    v->step = file.read_real();
+    v->factor = file.read_real();
+    file.skip_line();
+    v->spare_flag = int_line(file) != 0;
+    v->range_low = file.read_real();
+    v->range_high = file.read_real();
+    file.skip_line();
+    if (int_line(file) == 1)
+        *v->box = Tbox::load(file);
+    return v;
 }

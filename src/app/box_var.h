@@ -9,12 +9,18 @@
 #include "mathlib/extended.h"
 #include "plotwindow/lines.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class TForm2;
+class TextReader;
+class TextWriter;
 class Tpapercanvas;
 class tpointset;
+
+// Variables 0 .. 120 at most: glyph codes 80 + k.
+inline constexpr int max_variable_count = 121;
 
 class Tbox_var : public Tvariable {
 public:
@@ -28,6 +34,18 @@ public:
 
     Tbox_var(const std::string& name, bool greek, extended value);
     ~Tbox_var() override;
+
+    // Variable record, one line each: the value; the name; greek; kind;
+    // allowed; step and factor; the spare flag; range_low and range_high;
+    // 1 and the box record, or 0 when the variable has no box.
+    void save(TextWriter& file) const;
+    // Reads a variable record into a fresh variable of the main window. It
+    // starts as "?" with a 2 x 2 box at (0, 0) tagged from next_tag (the
+    // caller's counter, which goes up by one); the name keeps its first 8
+    // characters, a non-zero flag reads as true, and the box record is read
+    // only when line 9 holds exactly 1. A malformed number or box record
+    // fails the read (EInOutError).
+    static std::unique_ptr<Tbox_var> load(TextReader& file, TForm2& form, std::int32_t& next_tag);
 
     extended step = 1.0L;
     extended factor = 2.0L;

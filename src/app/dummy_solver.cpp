@@ -8,13 +8,33 @@
 #include "plotwindow/papercanvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
 
-constexpr int variable_limit = 121;
 // The value an assignment that failed gives its variable.
 constexpr extended error_marker = 9.8759394378L;
+
+// An assignment graph's formula, the variable it assigns and where the
+// variables right of its "=" (each once) lie in the shared list.
+struct Assignment {
+    Tformula* formula;
+    int k;
+    std::size_t right_begin, right_end;
+};
+
+// Appends the variables right of the formula's "=" to right, each once.
+void append_variables_right(const Tformula& formula, int variable_count, std::vector<int>& right)
+{
+    const std::size_t begin = right.size();
+    for (int i = 2; i < formula.hyglif_count; ++i) {
+        const int j = formula.hyglif_at(i).code - glyph::variable_0;
+        if (j >= 0 && j < variable_count &&
+            std::find(right.begin() + static_cast<std::ptrdiff_t>(begin), right.end(), j) == right.end())
+            right.push_back(j);
+    }
+}
 
 } // namespace
 
@@ -36,11 +56,23 @@ void TForm2::refill_snapshot(tpointset& graph)
         graph.var_snapshot->add(variables[k].get_value());
 }
 
+void TForm2::move_current_graphs(const tpointset& from, tpointset& to)
+{
+    if (de_pointset == &from)
+        de_pointset = &to;
+    if (fit_pointset == &from)
+        fit_pointset = &to;
+    if (param_pointset == &from)
+        param_pointset = &to;
+}
+
 void TForm2::update_pointset(tpointset& graph)
 {
+    graph.needs_update = false;
     if (!graph.owns_formula || !graph.formula)
         return;
     Tformula& formula = *graph.formula;
+    const bool was_fit = &graph == fit_pointset;
     if (formula.formula_kind == formula_kind::first_order_de) {
         if (!keep_old_graphs) {
             for (Trealdata* values : {graph.x_values.get(), graph.y_values.get(), graph.t_values.get()})
@@ -56,8 +88,7 @@ void TForm2::update_pointset(tpointset& graph)
             refill_snapshot(fresh);
             fresh.is_kept_solution = false;
             fresh.owns_formula = true;
-            if (de_pointset == &graph)
-                de_pointset = &fresh;
+            move_current_graphs(graph, fresh);
             for (int i = 0; i < pointsets.count(); ++i) {
                 tpointset& other = pointsets[i];
                 if (&other != &fresh && other.formula == &formula) {
@@ -71,8 +102,11 @@ void TForm2::update_pointset(tpointset& graph)
         tpointset* first = graph.is_partner ? graph.first_of_pair : &graph;
         if (!first)
             return;
-        if (keep_old_graphs && first->partner) {
-            tpointset* second = first->partner;
+        tpointset* second = first->partner;
+        first->needs_update = false;
+        if (second)
+            second->needs_update = false;
+        if (keep_old_graphs && second) {
             tpointset& fresh_first =
                 tpointset::Create(pointsets, array_initial_size, array_increment, first->pen, true);
             tpointset& fresh_second = tpointset::CreatePartner(pointsets, first->pen);
@@ -84,6 +118,8 @@ void TForm2::update_pointset(tpointset& graph)
             fresh_first.t_max = first->t_max;
             first->owns_formula = false;
             second->owns_formula = false;
+            move_current_graphs(*first, fresh_first);
+            move_current_graphs(*second, fresh_second);
             new_parametric_pointset(fresh_first, false);
         } else {
             new_parametric_pointset(*first, true);
@@ -91,77 +127,106 @@ void TForm2::update_pointset(tpointset& graph)
         }
     } else if (keep_old_graphs) {
         const platform::Pen pen = graph.pen;
+        // The new graph takes the formula over; the old one stays as a kept copy.
         graph.owns_formula = false;
-        new_pointset(&formula, nullptr, pen);
+        plot_pointset = nullptr;
+        try {
+            new_pointset(&formula, nullptr, pen);
+        } catch (...) {
+            if (!plot_pointset || plot_pointset->formula != &formula)
+                graph.owns_formula = true;
+            throw;
+        }
+        if (plot_pointset && plot_pointset != &graph)
+            move_current_graphs(graph, *plot_pointset);
     } else {
         new_pointset(&formula, &graph, graph.pen);
         delete_ps_tangents(graph);
     }
-    if (&graph == fit_pointset)
+    if (was_fit)
         show_sum_R_squared();
 }
 
 bool TForm2::update_dummy()
 {
-    const int n = std::min(variables.count(), variable_limit);
+    const int count = variables.count();
+    const int n = std::min(count, max_variable_count);
     const int first = variable_index::first_dummy;
-    std::vector<extended> value(static_cast<std::size_t>(n), 0);
-    std::vector<bool> assigned(static_cast<std::size_t>(n), false), done(static_cast<std::size_t>(n), true);
+    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    std::vector<extended> value(at(std::max(n, 0)), 0);
+    std::vector<char> assigned(value.size(), 0), done(value.size(), 1);
     for (int k = first; k < n; ++k)
-        value[static_cast<std::size_t>(k)] = variables[k].get_value();
+        value[at(k)] = variables[k].get_value();
+    dummy_passes = 0;
 
-    // Every assignment names its variable once.
-    std::vector<std::pair<tpointset*, int>> assignments;
+    // Every assignment names a dummy variable, and each one once.
+    std::vector<Assignment> assignments;
+    std::vector<int> right;
     for (int i = 0; i < pointsets.count(); ++i) {
         tpointset& graph = pointsets[i];
         if (!graph.formula || graph.formula->formula_kind != formula_kind::assignment)
             continue;
-        const int k = graph.formula->hyglif_at(0).code - 80;
-        if (k < first || k >= n)
-            continue;
-        if (assigned[static_cast<std::size_t>(k)])
+        const int k = graph.formula->hyglif_at(0).code - glyph::variable_0;
+        if (k < first || k >= n || assigned[at(k)])
             return false;
-        assigned[static_cast<std::size_t>(k)] = true;
-        done[static_cast<std::size_t>(k)] = false;
-        assignments.emplace_back(&graph, k);
+        assigned[at(k)] = 1;
+        done[at(k)] = 0;
+        const std::size_t begin = right.size();
+        append_variables_right(*graph.formula, count, right);
+        assignments.push_back({graph.formula, k, begin, right.size()});
     }
 
-    const int passes = variables.count() * variables.count() + 1;
-    auto all_done = [&] {
-        for (int k = first; k < n; ++k)
-            if (!done[static_cast<std::size_t>(k)])
-                return false;
-        return true;
-    };
-    for (int pass = 0; pass < passes && !all_done(); ++pass) {
-        for (auto& [graph, k] : assignments) {
-            Tformula& formula = *graph->formula;
-            if (done[static_cast<std::size_t>(k)])
+    // Passes in collection order over the assignments not yet done; one is
+    // ready once every dummy variable right of its "=" is done. Readiness
+    // depends on the done marks alone, so a pass that solves nothing ends
+    // the passes.
+    std::vector<Assignment*> pending;
+    pending.reserve(assignments.size());
+    for (Assignment& a : assignments)
+        pending.push_back(&a);
+    const long long pass_limit = static_cast<long long>(count) * count + 1;
+    while (!pending.empty() && dummy_passes < pass_limit) {
+        ++dummy_passes;
+        std::size_t kept = 0;
+        for (Assignment* a : pending) {
+            const int* const begin = right.data() + a->right_begin;
+            const int* const end = right.data() + a->right_end;
+            const bool ready = std::all_of(begin, end, [&](int j) { return j < first || j >= n || done[at(j)]; });
+            if (!ready) {
+                pending[kept++] = a;
                 continue;
-            bool ready = true;
-            for (int j = first; j < n && ready; ++j)
-                if (formula.uses_variable_right(j) && !done[static_cast<std::size_t>(j)])
-                    ready = false;
-            if (!ready)
-                continue;
-            for (int j = first; j < n; ++j)
-                formula.set_variable(j, value[static_cast<std::size_t>(j)]);
+            }
+            // The program reads no other entries of the pool than those of
+            // the variables it uses: the dummy ones get their work values.
+            Tformula& formula = *a->formula;
+            bool uses_error = false;
+            for (const int* j = begin; j != end; ++j) {
+                if (*j >= first && *j < n)
+                    formula.set_variable(*j, value[at(*j)]);
+                const Tvariable& v = variables[*j];
+                uses_error = uses_error || ((v.kind & variable_kind::dummy) && v.in_error);
+            }
             int err = 0;
-            if (check_formula_error(formula) || !formula.can_evaluate())
+            if (uses_error || !formula.can_evaluate())
                 err = 1;
             else
                 formula.evaluate(err);
-            done[static_cast<std::size_t>(k)] = true;
+            done[at(a->k)] = 1;
             if (err != 0) {
-                variables[k].in_error = true;
-                value[static_cast<std::size_t>(k)] = error_marker;
+                variables[a->k].in_error = true;
+                value[at(a->k)] = error_marker;
             } else {
-                variables[k].in_error = false;
-                value[static_cast<std::size_t>(k)] = formula.variable_value(k);
+                variables[a->k].in_error = false;
+                value[at(a->k)] = formula.variable_value(a->k);
             }
         }
+        const bool solved_some = kept < pending.size();
+        pending.resize(kept);
+        if (!solved_some)
+            break;
     }
-    if (!all_done())
+    const std::size_t remaining = pending.size();
+    if (remaining > 0)
         return false;
 
     for (int i = 0; i < pointsets.count(); ++i)
@@ -170,18 +235,20 @@ bool TForm2::update_dummy()
         mark_pointsets(changed_var);
     for (int k = first; k < n; ++k) {
         auto& variable = static_cast<Tbox_var&>(variables[k]);
-        if (variable.get_value() == value[static_cast<std::size_t>(k)])
+        if (variable.get_value() == value[at(k)])
             continue;
-        variable.set_value(value[static_cast<std::size_t>(k)]);
+        variable.set_value(value[at(k)]);
         variable.draw(*this, *screen_canvas);
         mark_pointsets(k);
     }
-    // Replotting may add graphs (kept copies): only those marked now.
+    // Replotting adds graphs (kept copies): only those marked now, each
+    // pair once.
     std::vector<tpointset*> marked;
     for (int i = 0; i < pointsets.count(); ++i)
         if (pointsets[i].needs_update)
             marked.push_back(&pointsets[i]);
     for (tpointset* graph : marked)
-        update_pointset(*graph);
+        if (graph->needs_update)
+            update_pointset(*graph);
     return true;
 }

@@ -254,6 +254,16 @@ void TForm2::create_controls()
     BitBtn1->setGeometry(120, 2, 28, 24);
     Panel4->hide();
 
+    // ---- the dummy-variable commands ---------------------------------------------
+    connect(addbutton, &QToolButton::clicked, this, [this] { addbuttonClick(); });
+    connect(takebutton, &QToolButton::clicked, this, [this] { takebuttonClick(); });
+    connect(timesButton, &QToolButton::clicked, this, [this] { timesButtonClick(); });
+    connect(dividebutton, &QToolButton::clicked, this, [this] { dividebuttonClick(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(Edit3, &QLineEdit::textChanged, this, [this] { Edit3Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(Keepoldgraphs1, &QAction::triggered, this, [this] { Keepoldgraphs1Click(); });
+
     // ---- status bar ------------------------------------------------------------
     StatusBar1 = new QFrame(client());
     StatusBar1->setObjectName("StatusBar1");

@@ -1,5 +1,6 @@
-// The value boxes of the dummy variables, their z-order numbers, and freeing
-// graphs together with the main window's references to them.
+// The value boxes of the dummy variables, the "q=" panel, their z-order
+// numbers, and freeing graphs together with the main window's references to
+// them.
 #include "app/main_window.h"
 
 #include "app/box_var.h"
@@ -8,11 +9,18 @@
 #include "mathlib/number_format.h"
 #include "plotwindow/papercanvas.h"
 
-#include <QFont>
+#include "platform/fonts.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
+
+// Cell height of the names in Label1 and Label4.
+constexpr int label_font_height = 16;
 
 platform::Font name_font(const Tvariable& variable, int height)
 {
@@ -97,13 +105,39 @@ void TForm2::show_variable()
     if (!variables.valid_index(selected_var))
         return;
     auto& variable = static_cast<Tbox_var&>(variables[selected_var]);
-    QFont font(variable.greek ? "Symbol" : "Liberation Serif");
-    font.setItalic(!variable.greek);
-    Label1->setFont(font);
-    Label1->setText(" " + QString::fromStdString(variable.name) + " ");
-    Edit2->setText(format_general_qs(variable.step, 5));
-    Edit3->setText(format_general_qs(variable.factor, 5));
+    const platform::Font font = name_font(variable, label_font_height);
+    Label1->setFont(platform::qfont(font));
+    Label1->setText(" " + platform::font_text(font, QString::fromStdString(variable.name)) + " ");
+    {
+        // Shown, not typed: the edits' change handlers must not read the
+        // rounded text back into the step and factor.
+        const QSignalBlocker block_step(Edit2), block_factor(Edit3);
+        Edit2->setText(format_general_qs(variable.step, 5));
+        Edit3->setText(format_general_qs(variable.factor, 5));
+    }
     variable.draw(*this, *screen_canvas);
+}
+
+void TForm2::open_value_panel(int k)
+{
+    if (!variables.valid_index(k) || k < variable_index::first_dummy)
+        return;
+    auto& variable = static_cast<Tbox_var&>(variables[k]);
+    if (!variable.box)
+        return;
+    selected_var = k;
+    dummy_enabled(true);
+    show_variable();
+    Panel4->move(std::min(width() - Panel4->width(), variable.box->left), variable.box->top);
+    platform::Font font;
+    font.name = variable.greek ? "symbol" : "times new roman";
+    font.height = label_font_height;
+    Label4->setFont(platform::qfont(font));
+    Label4->setText(platform::font_text(font, QString::fromStdString(variable.name)) + "=");
+    Edit1->setText(format_general_qs(variable.get_value(), variable_digits));
+    Panel4->show();
+    Panel4->raise();
+    Edit1->setFocus();
 }
 
 void TForm2::put_new_vars_on_top(const Tformula& formula)
