@@ -200,6 +200,22 @@ public:
     // the last point is replaced by the two sides of the jump and the point
     // after it. position receives the final trial fraction.
     bool find_asymtote(tpointset& graph, extended& position);
+    // Tracers of parametric pairs (the first graph of the pair, over its own
+    // t range), of R = f(theta) over theta_min .. theta_max and of
+    // theta = f(R) over R from -Rmax to Rmax, Rmax reaching the farthest
+    // corner of the view. A pair or R = f(theta) curve that comes back onto
+    // its start may be closed into a loop (after a question unless within
+    // its last five steps); one that shows nothing or little is reported.
+    void xyft(tpointset& graph);
+    void rfq(tpointset& graph);
+    void qfr(tpointset& graph);
+    // The signed length of the projection of (x - x1, y - y1) on the unit
+    // vector from (x1, y1) towards (x2, y2).
+    static extended start_direction_projection(extended x1, extended y1, extended x2, extended y2, extended x,
+                                               extended y);
+    // Set before the closed-loop question: the next point drawn live first
+    // moves the pen back to the previous point and selects the graph's pen.
+    bool pen_reset_needed = false;
 
     tpointset* plot_pointset = nullptr;   // graph being created or replotted
     std::int32_t new_pointset_index = -1; // its index in pointsets
@@ -306,12 +322,34 @@ public:
     // of "=" only).
     bool check_formula_error(const Tformula& formula) const;
 
+    // The tool buttons: the selected variable plus or minus its step, times
+    // or divided by its factor, then solved and replotted (boxes 124 ... 127).
+    void addbuttonClick();
+    void takebuttonClick();
+    void timesButtonClick();
+    void dividebuttonClick();
+    // The step and factor edits: a number in the user's locale becomes the
+    // selected variable's step or factor; other text is ignored.
+    void Edit2Change();
+    void Edit3Change();
+    // The "q=" panel's button: the edit's number becomes the selected
+    // variable's value (box 158).
+    void BitBtn1Click();
+    // Options "Keep Old Graphs": toggles the tick; switched off, the kept
+    // copies and kept solutions go (box 129).
+    void Keepoldgraphs1Click();
+    // Passes the last run of update_dummy made over the assignments.
+    std::int32_t dummy_passes = 0;
+
     // Value boxes, z-order numbers and freeing graphs (app/value_boxes.cpp).
     // The boxes of the variables in use; a selected variable no longer in
     // use is deselected, and with none selected the tools are disabled.
     void show_all_variables(Tpapercanvas& canvas);
     // The selected variable in Label1, its step and factor, its box redrawn.
     void show_variable();
+    // Selects dummy variable k and opens the "q=" panel on its value box,
+    // the panel's edit holding the value.
+    void open_value_panel(int k);
     // The variables from index 7 on that the formula uses come to the front.
     void put_new_vars_on_top(const Tformula& formula);
     // Clears the current objects that name the graph, then frees it.
@@ -327,6 +365,9 @@ public:
     void update_pointset(tpointset& graph);
     // The graph's snapshot: the current value of every variable.
     void refill_snapshot(tpointset& graph);
+    // The current objects (differential equation, fit, range of t) that
+    // name from name to instead.
+    void move_current_graphs(const tpointset& from, tpointset& to);
 
     // ======================================================================
     // Formula commands (app/formula_commands.cpp)
@@ -380,9 +421,11 @@ public:
     void rubout_green();
     void delete_ps_tangents(tpointset& graph);
     void show_sum_R_squared();
-    // The set-password dialog's text, and whether the view-password dialog
-    // confirms the password.
-    std::string ask_new_view_password();
+    // The set-password dialog: true after its OK, with password set to the
+    // protected form of what was typed; false when it was closed otherwise.
+    bool ask_new_view_password(std::string& password);
+    // Whether the view-password dialog, given the stored password line,
+    // grants access in this showing.
     bool confirm_view_password(const std::string& password);
 
     // ======================================================================

@@ -140,9 +140,23 @@ DocumentReader document_reader_for(const QString& name)
     return DocumentReader::none;
 }
 
+Tprogram_arguments::Tprogram_arguments(int count, char** vector) : argc(count), argv(vector)
+{
+    if (argc < 1 || !argv || !argv[0]) {
+        argc = 1;
+        argv = fallback_;
+    }
+}
+
+QStringList document_arguments(const QStringList& arguments)
+{
+    return arguments.mid(1);
+}
+
 int tallix98(int argc, char** argv)
 {
-    platform::Application app(argc, argv);
+    Tprogram_arguments started(argc, argv);
+    platform::Application app(started.argc, started.argv);
     show_splash_window();
     QCoreApplication::processEvents();
     app.set_title("Kurvex");
@@ -150,9 +164,7 @@ int tallix98(int argc, char** argv)
     create_windows();
     place_windows();
 
-    QStringList arguments = app.arguments();
-    arguments.removeFirst();
-    const QString document = command_line_document(arguments);
+    const QString document = command_line_document(document_arguments(app.arguments()));
     // The document readers are not part of the program yet: a named document
     // is recognised but not read.
     (void)document_reader_for(document);

@@ -75,6 +75,27 @@ QString command_line_document(const QStringList& arguments);
 enum class DocumentReader { none, older, current };
 DocumentReader document_reader_for(const QString& name);
 
+// The argument vector handed to the application object, which needs the
+// program's name first: argv itself, or the name alone when the vector the
+// program was started with holds none (argc 0, or no argv[0]).
+class Tprogram_arguments {
+public:
+    Tprogram_arguments(int argc, char** argv);
+    Tprogram_arguments(const Tprogram_arguments&) = delete;
+    Tprogram_arguments& operator=(const Tprogram_arguments&) = delete;
+
+    int argc;
+    char** argv;
+
+private:
+    char name_[7] = "kurvex";
+    char* fallback_[2] = {name_, nullptr};
+};
+
+// The application's arguments after the program's name (none when the list
+// is empty).
+QStringList document_arguments(const QStringList& arguments);
+
 // The program: splash window, application title, windows, placement, the
 // command-line document, the message loop. Returns the exit code.
 int tallix98(int argc, char** argv);

@@ -34,6 +34,13 @@ void Tedit_form::enterClick()
                 err = 1;
             }
         }
+        if (err == 0 && !formula->can_evaluate()) {
+            // An operator without its operand ("y =", "y = x +") compiles to
+            // a program that no evaluation can run.
+            report_formula_error(231, "Kurvex cannot understand the equation you have just entered.",
+                                 "Syntax error");
+            err = 1;
+        }
         if (err != 0 || entry_error)
             return; // the window stays open
         formula->formula_kind = static_cast<std::uint8_t>(kind);

@@ -274,18 +274,22 @@ void Tformula_editor::closebracketClick()
 {
     guarded(220, QStringLiteral("Error occured entering close bracket"), [&] {
         last_structure_code = glyph::close_bracket;
-        // The nearest unmatched "(" before the cursor in the same part: whole
-        // parts before the cursor are passed over, and the start of the part
-        // the cursor is in ends the search, so brackets never cross part
-        // markers.
+        // The innermost unmatched "(" that the new ")" can pair with without
+        // crossing another pair: closed brackets and whole parts before the
+        // cursor are passed over; the start of the part the cursor is in, or
+        // a linked "(" whose ")" lies behind the cursor, ends the search.
         int open = cursor - 1;
-        while (open >= 0 && !(code_at(open) == glyph::open_bracket && at(open).partner == -1)) {
-            if (code_at(open) == glyph::part_open) {
+        while (open >= 0) {
+            const int code = code_at(open);
+            const int partner = at(open).partner;
+            if (code == glyph::open_bracket && partner == -1)
+                break;
+            if (code == glyph::part_open || (code == glyph::open_bracket && partner >= cursor)) {
                 open = -1;
                 break;
             }
-            if (code_at(open) == glyph::part_close && at(open).partner < open)
-                open = at(open).partner;
+            if ((code == glyph::part_close || code == glyph::close_bracket) && partner >= 0 && partner < open)
+                open = partner;
             --open;
         }
         if (open < 0) {

@@ -62,7 +62,13 @@ Tedit_form::Tedit_form(QWidget* parent) : Tform1(parent)
     setWindowTitle(default_caption);
     colour = button_face;
     build_controls();
-    resize(design_width, design_height);
+    // The client area reaches past the rightmost control by the margin the
+    // leftmost column keeps; the scroll box follows the window's width.
+    int rightmost = 0;
+    for (QWidget* w : client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != ScrollBox1)
+            rightmost = std::max(rightmost, w->geometry().x() + w->geometry().width());
+    resize(std::max(design_width, rightmost + scroll_left), design_height);
 }
 
 Tedit_form::~Tedit_form() = default;
@@ -86,6 +92,9 @@ void Tedit_form::build_controls()
     Open1 = File1->addAction(QStringLiteral("Open..."));
     Saveas1 = File1->addAction(QStringLiteral("Save as..."));
     Save1 = File1->addAction(QStringLiteral("Save"));
+    connect(Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(Saveas1, &QAction::triggered, this, [this] { File1Click(); });
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
     set_menu_bar(MainMenu1);
 
     ScrollBox1 = new QScrollArea(client());

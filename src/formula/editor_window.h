@@ -96,7 +96,13 @@ public:
     int cursor_height = 0;
     // The drawing surface on Image1.
     std::unique_ptr<Tpapercanvas> image_surface;
+    // The equation file last saved or opened; empty for none.
     QString equation_file_name;
+
+    // Menu "File" (equation_files.cpp): "Save as...", "Save" and "Open...".
+    void File1Click();
+    void Save1Click();
+    void Open1Click();
 
     void after_button() override;
     void enterClick();

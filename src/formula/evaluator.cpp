@@ -532,6 +532,12 @@ void Tformula::evaluate(int& err)
 
 bool Tformula::evaluate_relation(int& err)
 {
+    // Relation mode lasts for this run only, whichever way it ends.
+    struct Restore {
+        bool& mode;
+        const bool saved;
+        ~Restore() { mode = saved; }
+    } restore{relation_mode, relation_mode};
     relation_mode = true;
     const extended result = run<false>(err);
     return err == 0 && result != 0;

@@ -13,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <vector>
@@ -77,8 +79,26 @@ int run_box(QMessageBox::Icon icon, const QString& caption, const QString& text,
     return box.exec();
 }
 
+// Qt's own dialogs keep their history and view state in the user's Qt
+// settings file (~/.config/QtProject.conf). The program keeps nothing outside
+// its documents, so before the first of them opens, Qt's user settings are
+// sent for the rest of the run to a temporary folder, removed at exit.
+void keep_qt_settings_for_this_run()
+{
+    static QTemporaryDir folder;
+    static const bool redirected = [] {
+        if (!folder.isValid())
+            return false;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        return true;
+    }();
+    (void)redirected;
+}
+
 QString run_file_dialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
+    keep_qt_settings_for_this_run();
     QFileDialog dialog(dialog_parent(), request.caption, dialog_folder(request));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -180,6 +200,7 @@ public:
     {
         if (QPrinterInfo::availablePrinters().isEmpty())
             return false;
+        keep_qt_settings_for_this_run();
         QPrintDialog dialog(&printer, dialog_parent());
         return dialog.exec() == QDialog::Accepted;
     }

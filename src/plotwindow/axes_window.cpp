@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -193,6 +195,16 @@ bool usable_range(extended lo, extended hi)
     return std::isfinite(lo) && std::isfinite(hi) && lo < hi && std::isfinite(hi - lo);
 }
 
+// The value the writer's text of v reads back as; empty when it does not read
+// back as a number.
+std::optional<extended> as_written(extended v)
+{
+    std::string text = real_to_text(v);
+    if (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
+    return parse_real_token(text);
+}
+
 // A plot edge pair in the set-up form: a positive far edge must lie beyond the near one.
 bool usable_edges(std::int32_t near_edge, std::int32_t far_edge)
 {
@@ -201,6 +213,43 @@ bool usable_edges(std::int32_t near_edge, std::int32_t far_edge)
 }
 
 }  // namespace
+
+bool written_range_usable(extended lower, extended upper)
+{
+    if (!usable_range(lower, upper))
+        return false;
+    const std::optional<extended> lo = as_written(lower), hi = as_written(upper);
+    return lo && hi && usable_range(*lo, *hi);
+}
+
+bool guard_range(extended& lower, extended& upper)
+{
+    if (!std::isfinite(lower) || !std::isfinite(upper))
+        return false;
+    // Halves first, so that the middle of two huge ends does not overflow.
+    const extended mid = lower / 2 + upper / 2;
+    const extended big = std::max(std::fabs(lower), std::fabs(upper));
+    const bool one_sign = (lower > 0 && upper > 0) || (lower < 0 && upper < 0);
+    if (one_sign && std::fabs(upper - lower) < 1e-5L * big) {
+        upper = mid + 0.5e-5L * big;
+        lower = mid - 0.5e-5L * big;
+    } else if (!one_sign && std::fabs(upper - lower) < 1e-30L) {
+        upper = mid + 0.5e-30L;
+        lower = mid - 0.5e-30L;
+    }
+    if (!std::isfinite(upper - lower) || std::fabs(upper - lower) > 1e30L) {
+        upper = 5e29L;
+        lower = -5e29L;
+    }
+    return written_range_usable(lower, upper);
+}
+
+bool TForm3::check_overflow(extended& x_min_, extended& x_max_, extended& y_min_, extended& y_max_)
+{
+    const bool x_usable = guard_range(x_min_, x_max_);
+    const bool y_usable = guard_range(y_min_, y_max_);
+    return x_usable && y_usable;
+}
 
 void TForm3::save(TextWriter& file) const
 {
@@ -250,8 +299,10 @@ void TForm3::load(TextReader& file)
     const bool x_pi = file.read_int() != 0;
     file.skip_line();
 
-    if (!usable_range(ranges[0], ranges[1]) || !usable_range(ranges[2], ranges[3]) ||
-        !usable_range(bounds[0], bounds[1]) || !usable_range(bounds[2], bounds[3]))
+    // Checked as they will be written, so that the block this one saves as
+    // reads back.
+    if (!written_range_usable(ranges[0], ranges[1]) || !written_range_usable(ranges[2], ranges[3]) ||
+        !written_range_usable(bounds[0], bounds[1]) || !written_range_usable(bounds[2], bounds[3]))
         throw EInOutError("Axes block: unusable ranges");
     if (!usable_edges(edges[0], edges[2]) || !usable_edges(edges[1], edges[3]))
         throw EInOutError("Axes block: unusable plot area");

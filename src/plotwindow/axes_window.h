@@ -14,6 +14,19 @@
 class TextReader;
 class TextWriter;
 
+// Whether lower .. upper is a usable range as the axes block writes it: both
+// ends finite with lower < upper and a finite width, and the same for the
+// values their written 23-character forms read back as. So a range that the
+// reader accepts is one that the writer writes and the reader reads back.
+bool written_range_usable(extended lower, extended upper);
+
+// The range guard for one pair lower .. upper: a pair of one sign narrower
+// than 1e-5 of its larger end is widened to that about its middle, a pair
+// across 0 narrower than 1e-30 to 1e-30, and a pair wider than 1e30 becomes
+// -5e29 .. 5e29. Returns written_range_usable of the result (false only for
+// ends that are not finite numbers, which are left as they are).
+bool guard_range(extended& lower, extended& upper);
+
 class TForm3 : public Tform1 {
     Q_OBJECT
 public:
@@ -74,11 +87,17 @@ public:
     extended pixel_size() const;
     extended zero(extended x) const;
 
+    // Range guard: each pair is held within its minimum and maximum widths
+    // (guard_range) for x_min .. x_max and y_min .. y_max. Returns whether both
+    // ranges are then usable as the axes block writes them.
+    static bool check_overflow(extended& x_min, extended& x_max, extended& y_min, extended& y_max);
+
     // Axes block: the first record of a document file.
     void save(TextWriter& file) const;
-    // Reads an axes block. A block with non-finite or empty ranges, a plot
-    // area of no size, or a label distance outside 5 .. 1000 fails the read
-    // through the reader's failure path; the fields are then left unchanged.
+    // Reads an axes block. A block whose ranges or outer bounds are not
+    // usable as written (written_range_usable), a plot area of no size, or a
+    // label distance outside 5 .. 1000 fails the read through the reader's
+    // failure path; the fields are then left unchanged.
     void load(TextReader& file);
 
     void setdefaults9();

@@ -4,12 +4,14 @@
 #include "app/startup.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
+#include "formula/password_dialogs.h"
 #include "main_window_fixture.h"
 #include "support/formula_builder.h"
 #include "support/glyph_notation.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,13 @@ using support::enter;
 
 class FormulaCommands : public support::MainWindowTest {
 protected:
+    // The pairs entered here are circles; the closed-loop question is the
+    // tracer's and is tested with it.
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        form->check_loops = false;
+    }
     int graphs() const { return form->pointsets.count(); }
     tpointset& graph(int i) { return form->pointsets[i]; }
     int kind(int i) { return graph(i).formula ? graph(i).formula->formula_kind : -1; }
@@ -336,6 +345,10 @@ TEST_F(FormulaCommands, PopupItemsFollowTheFormulasShownFlag)
     EXPECT_EQ(form->HideEquation1->text(), "Hide Equation");
     form->PopupMenu5->hide();
 
+    // An empty password: both dialogs need only OK.
+    support::ScriptedDialogs script;
+    script.expect_modal("setpassform", [](QWidget&) { setpassform->BitBtn1->click(); })
+        .expect_modal("passwordform", [](QWidget&) { passwordform->BitBtn1->click(); });
     form->HideEquation1->trigger();
     EXPECT_FALSE(graph(0).formula->shown);
     form->open_formula_popup(0, 100, 100);

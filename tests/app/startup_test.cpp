@@ -513,6 +513,32 @@ TEST(CommandLine, ArgumentsJoinedBySingleBlanks)
         EXPECT_EQ(command_line_document(c.arguments), c.name) << c.arguments.join('|').toStdString();
 }
 
+TEST(CommandLine, AnEmptyArgumentVectorGetsTheProgramsName)
+{
+    // Started with argc 0: the application object still gets a name first,
+    // and no document is named.
+    char* none[] = {nullptr};
+    const Tprogram_arguments empty(0, none);
+    ASSERT_EQ(empty.argc, 1);
+    ASSERT_NE(empty.argv[0], nullptr);
+    EXPECT_STREQ(empty.argv[0], "kurvex");
+    EXPECT_EQ(empty.argv[1], nullptr);
+    const Tprogram_arguments missing(0, nullptr);
+    EXPECT_EQ(missing.argc, 1);
+    EXPECT_STREQ(missing.argv[0], "kurvex");
+    // A vector that has the name is handed on as it is.
+    char program[] = "/usr/bin/kurvex", file[] = "graph.tl2";
+    char* given[] = {program, file, nullptr};
+    const Tprogram_arguments usual(2, given);
+    EXPECT_EQ(usual.argc, 2);
+    EXPECT_EQ(usual.argv, given);
+
+    EXPECT_EQ(document_arguments({}), QStringList{});
+    EXPECT_EQ(document_arguments({"kurvex"}), QStringList{});
+    EXPECT_EQ(document_arguments({"kurvex", "my", "graph.tl2"}), (QStringList{"my", "graph.tl2"}));
+    EXPECT_EQ(command_line_document(document_arguments({})), "");
+}
+
 TEST(CommandLine, ExtensionChoosesTheReaderCaseSensitively)
 {
     struct Case {

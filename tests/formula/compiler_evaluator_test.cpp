@@ -444,6 +444,28 @@ TEST_F(Formulas, SecondRelationFailsEveryEvaluation)
     }
 }
 
+TEST_F(Formulas, RelationModeLastsForOneRelationRun)
+{
+    // Plain runs of y = x = 2 fail at the first "=", so a plain run after
+    // evaluate_relation shows whether relation mode was left set. The second
+    // formula's relation run itself fails (1/x at x = 0).
+    for (const extended x : {2.0L, 0.0L}) {
+        SCOPED_TRACE(static_cast<double>(x));
+        compile(x == 0 ? "y=[1]/[x]=2" : "y=x=2");
+        put({.x = x, .y = 2});
+        int err = -1;
+        f.evaluate_relation(err);
+        EXPECT_EQ(err, x == 0 ? 1 : 0);
+        EXPECT_FALSE(f.relation_mode);
+        f.run_program(err);
+        EXPECT_EQ(err, 1);
+        f.relation_mode = true;
+        f.evaluate_relation(err);
+        EXPECT_TRUE(f.relation_mode);
+        f.relation_mode = false;
+    }
+}
+
 TEST_F(Formulas, Residuals)
 {
     struct Case { Values values; extended residual; };

@@ -49,9 +49,10 @@ inline bool inside_structure_head(const Tformula& f, int cursor)
     return b.code == glyph::part_close && a.code == glyph::part_open && a.owner == b.owner;
 }
 
-// Empty when every bracket and part marker is linked both ways, part markers
-// nest, and every structure glyph has its parts in the shape the commands
-// build; otherwise what is wrong first.
+// Empty when every bracket and part marker is linked both ways, linked
+// brackets and part markers nest together (as the compiler matches them), and
+// every structure glyph has its parts in the shape the commands build;
+// otherwise what is wrong first. An unmatched "(" takes no part in nesting.
 inline std::string link_fault(const Tformula& f)
 {
     const int n = f.hyglif_count;
@@ -64,7 +65,8 @@ inline std::string link_fault(const Tformula& f)
         if (g.code == glyph::part_open && in(g.owner))
             own_parts[static_cast<std::size_t>(g.owner)].push_back(j);
     }
-    std::vector<int> open_parts;
+    // Linked "(" and part opens not yet closed, innermost last.
+    std::vector<int> open_pairs;
     for (int i = 0; i < n; ++i) {
         const Thyglif& g = f.hyglif_at(i);
         switch (g.code) {
@@ -73,11 +75,16 @@ inline std::string link_fault(const Tformula& f)
                 !(in(g.partner) && g.partner > i && f.hyglif_at(g.partner).code == glyph::close_bracket &&
                   f.hyglif_at(g.partner).partner == i))
                 return fault(i, "\"(\" badly linked");
+            if (g.partner != -1)
+                open_pairs.push_back(i);
             break;
         case glyph::close_bracket:
             if (!(in(g.partner) && g.partner < i && f.hyglif_at(g.partner).code == glyph::open_bracket &&
                   f.hyglif_at(g.partner).partner == i))
                 return fault(i, "\")\" badly linked");
+            if (open_pairs.empty() || open_pairs.back() != g.partner)
+                return fault(i, "\")\" does not nest");
+            open_pairs.pop_back();
             break;
         case glyph::part_open: {
             const Thyglif* c = in(g.partner) ? &f.hyglif_at(g.partner) : nullptr;
@@ -88,13 +95,13 @@ inline std::string link_fault(const Tformula& f)
                 return fault(i, "part open without its structure");
             if (g.part < 1 || g.part > parts_of(f.hyglif_at(g.owner).code))
                 return fault(i, "part number " + std::to_string(g.part));
-            open_parts.push_back(i);
+            open_pairs.push_back(i);
             break;
         }
         case glyph::part_close:
-            if (open_parts.empty() || open_parts.back() != g.partner)
+            if (open_pairs.empty() || open_pairs.back() != g.partner)
                 return fault(i, "part markers do not nest");
-            open_parts.pop_back();
+            open_pairs.pop_back();
             break;
         default:
             break;
@@ -122,8 +129,8 @@ inline std::string link_fault(const Tformula& f)
             return fault(i, "structure without its part");
         }
     }
-    if (!open_parts.empty())
-        return "part left open";
+    if (!open_pairs.empty())
+        return "bracket or part left open";
     return {};
 }
 

@@ -1,5 +1,8 @@
 #include "editor_fixture.h"
 
+#include "support/glyph_notation.h"
+
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +129,61 @@ TEST_F(EditorTest, CloseBracketLinksTheNearestUnmatchedOpenBracketBeforeTheCurso
     editor.closebracketClick();
     script.verify();
     expect_state_and_sound_links("x^[(2]|");
+}
+
+TEST_F(EditorTest, CloseBracketNeverMakesPairsCross)
+{
+    // y=((x)+1) with the inner ")" deleted: the outer pair still links
+    // glyphs 2 and 7, and the "(" at 3 is unmatched inside it.
+    type("y=((x)+1){left}{left}{left}{del}");
+    ASSERT_EQ(state(), "y=((x|+1)");
+    ASSERT_EQ(formula.hyglif_at(2).partner, 7);
+    ASSERT_EQ(formula.hyglif_at(3).partner, -1);
+    support::ScriptedDialogs script;
+    // At the end the only unmatched "(" lies inside the pair 2-7: a ")"
+    // linked to it would cross that pair.
+    editor.cursor = formula.hyglif_count;
+    script.expect_information_box(232);
+    editor.closebracketClick();
+    script.verify();
+    EXPECT_EQ(state(), "y=((x+1)|");
+    EXPECT_EQ(editor_checks::link_fault(formula), "");
+    // Inside the pair it nests.
+    editor.cursor = 5;
+    editor.closebracketClick();
+    EXPECT_EQ(state(), "y=((x)|+1)");
+    EXPECT_EQ(formula.hyglif_at(3).partner, 5);
+    EXPECT_EQ(formula.hyglif_at(2).partner, 8);
+    EXPECT_EQ(editor_checks::link_fault(formula), "");
+    // Closed pairs before the cursor are passed over to the "(" outside them.
+    formula.clear_hyglifs();
+    editor.cursor = 0;
+    type("((1)+(2)");
+    type(")");
+    expect_state("((1)+(2))|");
+}
+
+TEST(LinkChecker, FindsBracketsThatCross)
+{
+    Tvariables vars;
+    add_standard_variables(vars);
+    Tformula f{0, 0, 20, nullptr, nullptr, &vars};
+    set_formula(f, "((x+1))");
+    ASSERT_EQ(editor_checks::link_fault(f), "");
+    // Relink to 0-5 and 1-6: every link two-way, but the pairs cross.
+    f.hyglif_at(0).partner = 5;
+    f.hyglif_at(5).partner = 0;
+    f.hyglif_at(1).partner = 6;
+    f.hyglif_at(6).partner = 1;
+    EXPECT_EQ(editor_checks::link_fault(f), "glyph 5: \")\" does not nest");
+    // A bracket pair across a part marker: (x^[2]) with its ")" and the
+    // exponent's part close swapped.
+    set_formula(f, "(x^[2])");
+    std::swap(f.hyglifs[5], f.hyglifs[6]);
+    f.hyglif_at(0).partner = 5;
+    f.hyglif_at(3).partner = 6;
+    ASSERT_EQ(support::describe_formula(f), "(x^[2)]");
+    EXPECT_EQ(editor_checks::link_fault(f), "glyph 5: \")\" does not nest");
 }
 
 struct Limit {

@@ -33,6 +33,8 @@ const char* const formulas[] = {
     "({root}]x^2]+1]){C}y",
     "(1+2/)",
     "y={sin}(x^{abs}x-1]])",
+    "y=((x)+1)",
+    "((x+(1)+2",
 };
 
 class Sequences : public EditorTest {

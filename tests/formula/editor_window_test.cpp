@@ -77,6 +77,25 @@ TEST_F(EntryWindow, SetUp)
     EXPECT_EQ(form.cursor_height, formula.base_size);
 }
 
+TEST_F(EntryWindow, ClientAreaHoldsEveryControl)
+{
+    form.show();
+    QCoreApplication::processEvents();
+    const QRect client = form.client()->rect();
+    const auto buttons = form.client()->findChildren<QToolButton*>();
+    ASSERT_FALSE(buttons.empty());
+    for (QToolButton* b : buttons) {
+        const QRect r(b->mapTo(form.client(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(client.contains(r)) << b->text().toStdString() << " at " << r.x() << "," << r.y();
+    }
+    EXPECT_TRUE(client.contains(form.ScrollBox1->geometry()));
+    // The controls keep their places; the rightmost ends 4 pixels from the edge.
+    EXPECT_EQ(form.e->geometry(), QRect(448, 8, 24, 24));
+    EXPECT_EQ(form.enter->geometry(), QRect(432, 80, 32, 24));
+    EXPECT_EQ(form.client_width(), 448 + 24 + 4);
+    form.hide();
+}
+
 TEST_F(EntryWindow, MenuHasNoMnemonicsAndAltGivesGreekLetters)
 {
     const auto actions = form.MainMenu1->actions();
@@ -266,6 +285,58 @@ TEST_F(EntryWindow, CompileFailureKeepsTheWindowOpenWithItsBox)
     type("x");
     EXPECT_EQ(run_modal([&] { form.enterClick(); }), mrOk);
     EXPECT_EQ(formula.formula_kind, 2);
+}
+
+TEST_F(EntryWindow, IncompleteFormulaIsASyntaxErrorAndStaysAsTyped)
+{
+    // Each compiles without a stop but leaves an operator without its
+    // operand, so no evaluation could run it.
+    const char* const incomplete[] = {"y=",       "y=x+",       "y=2+",          "y=x*",      "y=2-",
+                                      "y<",       "x=y/",       "x^2]+y^2]=",    "y={sin}x+", "y={asin}^2]x",
+                                      "R=2{q}-",  "y=x{C}",     "{dydx}=x+"};
+    for (const char* keys : incomplete) {
+        form.ACClick();
+        type(keys);
+        const std::string typed = state();
+        support::ScriptedDialogs script;
+        script.expect_modal("Tedit_form", [&](QWidget&) { form.enterClick(); }, mrCancel);
+        script.expect_information_box(231);
+        EXPECT_EQ(show_modal(form), mrCancel) << keys;
+        script.verify();
+        ASSERT_EQ(script.information_boxes().size(), 1u) << keys;
+        EXPECT_EQ(script.information_boxes()[0].message, "Syntax error") << keys;
+        EXPECT_EQ(script.information_boxes()[0].more_info,
+                  "Kurvex cannot understand the equation you have just entered.")
+            << keys;
+        EXPECT_EQ(state(), typed) << keys;
+        EXPECT_EQ(formula.formula_kind, 0) << keys;
+    }
+    // Completed, the same formulas close the window.
+    const char* const complete[] = {"y=1", "y=x+1", "y=2+x", "y=x*3", "y=2-x", "y<x", "x=y/2",
+                                    "x^2]+y^2]=4", "y={sin}x+1", "y={asin}x", "R=2{q}-1", "y=x{C}2",
+                                    "{dydx}=x+y"};
+    for (const char* keys : complete) {
+        form.ACClick();
+        type(keys);
+        EXPECT_EQ(run_modal([&] { form.enterClick(); }), mrOk) << keys;
+        EXPECT_TRUE(boxes.empty()) << keys;
+        EXPECT_TRUE(formula.can_evaluate()) << keys;
+    }
+}
+
+TEST_F(EntryWindow, SecondEqualsIsAcceptedAndFailsAtEvaluation)
+{
+    // y = x = 2 runs as (y = x) = 2: its last instruction is a relation and
+    // every operand is in place, so Enter accepts it; evaluating it stops at
+    // the first "=", which is not the last instruction.
+    type("y=x=2");
+    EXPECT_EQ(run_modal([&] { form.enterClick(); }), mrOk);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(formula.formula_kind, 2);
+    EXPECT_TRUE(formula.can_evaluate());
+    int err = 0;
+    formula.evaluate(err);
+    EXPECT_EQ(err, 1);
 }
 
 TEST_F(EntryWindow, FormulaWithoutATopLevelRelationIsASyntaxError)

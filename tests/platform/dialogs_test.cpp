@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -289,6 +291,51 @@ void answer_file_dialog(const QString& name, QString* folder, QStringList* filte
         dialog->selectFile(name);
         static_cast<QDialog*>(dialog)->accept();
     });
+}
+
+// Whether path lies in folder or below it.
+bool lies_under(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p == base || p.startsWith(base + QLatin1Char('/'));
+}
+
+// Runs before any other real file dialog of this program, so that Qt's
+// settings paths are first worked out for the temporary home.
+TEST(QtDialogs, FileDialogWritesNoSettingsFile)
+{
+    RealDialogs real;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray old_home = qgetenv("HOME");
+    const QByteArray old_config = qgetenv("XDG_CONFIG_HOME");
+    const bool had_config = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+
+    QString folder;
+    QStringList filters;
+    answer_file_dialog(QString(), &folder, &filters);
+    EXPECT_EQ(platform::dialogs().open_file({home.path(), "Equation files|*.eqn", ".eqn", {}, {}}), "");
+    answer_file_dialog(QString(), &folder, &filters);
+    EXPECT_EQ(platform::dialogs().save_file({home.path(), "bitmap files|*.bmp", ".bmp", {}, {}}), "");
+
+    const QString config = home.path() + "/.config";
+    const QStringList left = QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    // Qt's user settings lie in neither home, nor in the configuration folder
+    // the user named, whenever Qt worked out its paths.
+    const QString qt_file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_FALSE(lies_under(qt_file, home.path())) << qt_file.toStdString();
+    EXPECT_FALSE(lies_under(qt_file, QString::fromLocal8Bit(old_home))) << qt_file.toStdString();
+    EXPECT_FALSE(lies_under(qt_file, QString::fromLocal8Bit(old_config))) << qt_file.toStdString();
+
+    qputenv("HOME", old_home);
+    if (had_config)
+        qputenv("XDG_CONFIG_HOME", old_config);
 }
 
 TEST(QtDialogs, FileDialogs)
