@@ -236,13 +236,3 @@ void tpointset::smooth_secant(Tymxc& line, std::int32_t a, extended t, bool& ok)
         ok = false; // a corner, or no sine at all (NaN)
     }
 }
-
-void tpointset::refine_onto_implicit_curve(extended& x, extended& y, extended h, int& err)
-{
-    // Implicit graphs have no points until their tracer exists; the
-    // refinement comes with it.
-    (void)x;
-    (void)y;
-    (void)h;
-    err = 1;
-}

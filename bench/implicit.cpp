@@ -1,0 +1,166 @@
+// Tracing implicit curves over a view of 1920 x 1080 pixels at scanning
+// intervals of 10 and 2 pixels, with their live drawing, each beside the bare
+// evaluation of the residual at the four corners of every cell of the same
+// scan (no sharing of corners, no tracing, nothing stored or drawn).
+#include "app/main_window.h"
+#include "app/pointset.h"
+#include "formula/formula.h"
+#include "formula/glyph_codes.h"
+#include "formula/hyglif.h"
+#include "platform/application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int x_g = glyph::of_variable(variable_index::x), y_g = glyph::of_variable(variable_index::y);
+constexpr int po = glyph::part_open, pc = glyph::part_close;
+
+TForm2* window = nullptr;
+
+// A compiled implicit formula of the given glyphs.
+Tformula* compiled(const std::vector<int>& codes)
+{
+    auto* f = new Tformula(0, 0, 20, window, window, &window->variables, window);
+    int i = 0;
+    for (int code : codes)
+        f->add_hyglif(i++, make_hyglif(static_cast<std::uint8_t>(code)));
+    f->formula_kind = formula_kind::implicit;
+    int err = 0;
+    f->compile(err);
+    if (err != 0 || !f->can_evaluate()) {
+        std::fprintf(stderr, "formula does not compile\n");
+        std::abort();
+    }
+    return f;
+}
+
+// The three curves: x² + y² = 4, xy = 1 and sin x + sin y = 0.5.
+Tformula* curve(int which)
+{
+    switch (which) {
+    case 0:
+        return compiled({x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, glyph::equals, 4});
+    case 1:
+        return compiled({x_g, glyph::times, y_g, glyph::equals, 1});
+    default:
+        return compiled({glyph::sin, x_g, glyph::plus, glyph::sin, y_g, glyph::equals, 0, glyph::decimal_point, 5});
+    }
+}
+
+const char* const names[] = {"x^2+y^2=4", "xy=1", "sin(x)+sin(y)=0.5"};
+
+tpointset& new_graph(int which)
+{
+    // Growing without asking: no question can stop a run.
+    tpointset& g = tpointset::Create(window->pointsets, window->array_initial_size, window->array_increment,
+                                     window->graph_pen, true);
+    g.formula = curve(which);
+    g.var_snapshot = std::make_unique<Trealdata>(0, 0, 0, 10, true);
+    return g;
+}
+
+void empty(tpointset& g)
+{
+    g.x_values->clear();
+    g.y_values->clear();
+    g.t_values->clear();
+    g.pen_status->clear();
+    g.links->clear();
+}
+
+void set_up(benchmark::State& state)
+{
+    // Square pixels of 0.01: the plot area is the whole client area.
+    window->set_client_size(1920, 1080);
+    window->setup_axes(0, 0, -9.6L, 9.6L, -5.4L, 5.4L, 0, 0, 0, 0);
+    window->implicit_scan_interval = static_cast<std::int32_t>(state.range(1));
+}
+
+void finish(benchmark::State& state)
+{
+    state.SetLabel(std::string(names[state.range(0)]) + " interval " + std::to_string(state.range(1)));
+    window->pointsets.clear();
+    window->implicit_scan_interval = 10;
+}
+
+void BM_Trace(benchmark::State& state)
+{
+    set_up(state);
+    tpointset& g = new_graph(static_cast<int>(state.range(0)));
+    window->canvas().pen = g.pen;
+    for (auto _ : state) {
+        empty(g);
+        window->xy(g);
+        benchmark::DoNotOptimize(g.x_values->size);
+    }
+    state.counters["points"] = g.x_values->size;
+    finish(state);
+}
+
+// The limit: four residuals per cell, the cells of the scan.
+void BM_BareCorners(benchmark::State& state)
+{
+    set_up(state);
+    tpointset& g = new_graph(static_cast<int>(state.range(0)));
+    const std::int32_t interval = window->implicit_scan_interval;
+    const extended hx = window->pixel_width() * interval, hy = window->pixel_height() * interval;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        cells = 0;
+        unsigned char err = 0;
+        extended sum = 0;
+        for (std::int64_t j = 0; window->y_max - j * hy > window->y_min; ++j) {
+            const extended top = window->y_max - j * hy, bottom = top - hy;
+            for (std::int64_t i = 0; window->x_min + i * hx < window->x_max; ++i) {
+                const extended left = window->x_min + i * hx, right = left + hx;
+                sum += window->dfxy(g, err, left, top);
+                sum += window->dfxy(g, err, left, bottom);
+                sum += window->dfxy(g, err, right, top);
+                sum += window->dfxy(g, err, right, bottom);
+                ++cells;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(err);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    finish(state);
+}
+
+void curves(benchmark::internal::Benchmark* b)
+{
+    for (int which = 0; which < 3; ++which)
+        for (int interval : {10, 2})
+            b->Args({which, interval});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Trace)->Apply(curves);
+BENCHMARK(BM_BareCorners)->Apply(curves);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setlocale(LC_ALL, "C");
+    platform::Application app(argc, argv);
+    TForm2 form;
+    form.create();
+    window = &form;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window = nullptr;
+    return 0;
+}
