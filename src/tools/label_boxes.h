@@ -12,13 +12,24 @@
 
 #include "app/collection.h"
 #include "mathlib/extended.h"
+#include "platform/canvas.h"
 #include "plotwindow/lines.h"
+
+#include <QString>
 
 #include <cstdint>
 
 class TForm2;
+class Tpapercanvas;
 class TextReader;
 class TextWriter;
+
+// Every label's text: "ms sans serif", bold, black, at the font height of its
+// kind, on a white brush inside a frame of the black pen.
+inline constexpr const char* label_font_name = "ms sans serif";
+// Longest text of a coordinate label, and of an area, length or angle label.
+inline constexpr int coordinate_text_limit = 40;
+inline constexpr int value_text_limit = 20;
 
 class Tbox_coord : public TCollectionItem {
 public:
@@ -35,6 +46,18 @@ public:
     static Tbox_coord& load(Tcollection<Tbox_coord>& collection, TForm2& form, TextReader& file);
 
     Tbox_coord(TForm2& form, extended x, extended y);
+
+    // Draws the label with its leader line, its box fitted to the text at its
+    // left and top. A point outside the view makes the box inactive (neither
+    // drawn nor hit) until a draw finds it in view again.
+    void draw(Tpapercanvas& surface);
+    // The line from the box's nearest point to the point's pixel, in pen;
+    // nothing when the pixel lies in the box (edges included) or the box's
+    // nearest point lies beyond the client area.
+    void draw_leader(const platform::Pen& pen, Tpapercanvas& surface);
+    // "(x , y)", or in polar display "(r=r , a=a)" ("(r , N/A)" at the
+    // origin), cut to coordinate_text_limit.
+    QString text() const;
 
     Tbox box;
     extended x = 0, y = 0;
@@ -60,6 +83,12 @@ public:
     static Tbox_area& load(Tcollection<Tbox_area>& collection, TForm2& form, TextReader& file);
 
     Tbox_area(TForm2& form, extended value, extended x, extended y, bool is_length);
+
+    // Draws the label centred on its anchor. An anchor outside the view puts
+    // the box off the paper at (-10, 0), 1 x 1, and draws nothing.
+    void draw(Tpapercanvas& surface);
+    // The value, cut to value_text_limit.
+    QString text() const;
 
     Tbox box;
     extended value = 0;
@@ -90,6 +119,23 @@ public:
 
     // theta reduced to a direction in 0 .. 2 pi; a value already there stays.
     static extended direction_in_turn(extended theta);
+
+    // Draws the arc from the first ray anticlockwise to the second (radius 20
+    // pixels) with a 40-pixel stroke along each ray, in navy or, with erase,
+    // in white; then the label with its leader line to the point inside the
+    // angle (label_x, label_y). A leader end outside the view makes the box
+    // inactive and draws no label.
+    void draw(Tpapercanvas& surface, bool erase);
+    // The line from the box's nearest point to the leader end, in pen;
+    // nothing when the end lies in the box (edges included).
+    void draw_leader(const platform::Pen& pen, Tpapercanvas& surface);
+    // The angle in radians, or in degrees with the label's degrees flag, cut
+    // to value_text_limit.
+    QString text() const;
+
+    // The arc's directions grow from the first ray's in steps of arc_step.
+    static constexpr extended arc_step = 0.05L;
+    static constexpr int arc_points_limit = 126;  // 2 pi / arc_step, rounded up
 
     Tbox box;
     extended angle = 0;
