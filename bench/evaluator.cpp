@@ -1,5 +1,6 @@
 // Nanoseconds per evaluation of compiled formulas, each beside muparser
-// (double) and a hand-written long double function of the same formula.
+// (double) and a hand-written long double function of the same formula: the
+// evaluator should stay within twice the hand-written figure.
 #include "formula/formula.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ struct Compiled {
 
 // Glyph codes.
 constexpr int x = 80, y = 81, a = 87, b = 88, k = 92;
-constexpr int eq = 49, plus = 12, minus = 13, frac = 15, pow = 16, sin = 20, pi_glyph = 36, sum = 48;
+constexpr int eq = 49, less = 50, plus = 12, minus = 13, frac = 15, pow = 16, sin = 20, pi_glyph = 36, sum = 48;
 constexpr int po = 55, pc = 56;
 
 // y = sin x
@@ -79,6 +80,27 @@ Compiled& series()
     return c;
 }
 
+// sin x + sin y = 0.5
+Compiled& sines()
+{
+    static Compiled c({sin, x, plus, sin, y, eq, 0, 11, 5}, formula_kind::implicit);
+    return c;
+}
+// (x² + y²)² - 4(x² - y²) = 0
+Compiled& lemniscate()
+{
+    static Compiled c({po, x, pow, po, 2, pc, plus, y, pow, po, 2, pc, pc, pow, po, 2, pc, minus, 4, po, x, pow, po,
+                       2, pc, minus, y, pow, po, 2, pc, pc, eq, 0},
+                      formula_kind::implicit);
+    return c;
+}
+// y < sin x
+Compiled& below_sine()
+{
+    static Compiled c({y, less, sin, x}, formula_kind::y_of_x);
+    return c;
+}
+
 // The hand-written functions (the limit for 80-bit arithmetic).
 __attribute__((noipa)) extended hand_sine(extended xv) { return std::sin(xv); }
 __attribute__((noipa)) extended hand_mixed(extended xv) { return xv * xv * std::sin(1 / xv) + 3 * xv - 2; }
@@ -94,6 +116,14 @@ __attribute__((noipa)) extended hand_series(extended xv)
         s += xv / kv;
     return s;
 }
+
+__attribute__((noipa)) extended hand_sines(extended xv, extended yv) { return std::sin(xv) + std::sin(yv) - 0.5L; }
+__attribute__((noipa)) extended hand_lemniscate(extended xv, extended yv)
+{
+    const extended r = xv * xv + yv * yv;
+    return r * r - 4 * (xv * xv - yv * yv);
+}
+__attribute__((noipa)) bool hand_below_sine(extended xv, extended yv) { return yv < std::sin(xv); }
 
 // Arguments move a little every call so nothing is folded.
 constexpr extended start = 0.7L, step = 1e-9L;
@@ -290,6 +320,106 @@ void BM_Sum10_LongDouble(benchmark::State& state)
     }
 }
 
+// ---- residuals of two implicit curves, with y fixed
+template <Compiled& (*formula)(), extended (*hand)(extended, extended)>
+void BM_Implicit_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *formula().formula;
+    extended xv = start;
+    extended yv = 1.25L;
+    int err = 0;
+    extended r = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yv);
+        f.set_variable(Y, yv);
+        f.set_variable(X, xv);
+        r = f.evaluate_residual(err);
+        benchmark::DoNotOptimize(r);
+        xv += step;
+    }
+    check("implicit", r, hand(xv - step, yv));
+}
+template <extended (*hand)(extended, extended)>
+void BM_Implicit_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    extended yv = 1.25L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yv);
+        benchmark::DoNotOptimize(hand(xv, yv));
+        xv += step;
+    }
+}
+void BM_Sines_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start), yd = 1.25;
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.DefineVar("y", &yd);
+    p.SetExpr("sin(x)+sin(y)-0.5");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+void BM_Lemniscate_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start), yd = 1.25;
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.DefineVar("y", &yd);
+    p.SetExpr("(x^2+y^2)^2-4*(x^2-y^2)");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+    }
+}
+
+// ---- the relation y < sin x, as shading asks it (y moves with x)
+void BM_Below_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *below_sine().formula;
+    extended xv = start;
+    extended yv = 0.5L;
+    int err = 0;
+    bool holds = false;
+    for (auto _ : state) {
+        f.set_variable(X, xv);
+        f.set_variable(Y, yv);
+        holds = f.evaluate_relation(err);
+        benchmark::DoNotOptimize(holds);
+        xv += step;
+        yv += step;
+    }
+    if (holds != hand_below_sine(xv - step, yv - step) || err != 0) {
+        std::fprintf(stderr, "y<sin x: evaluator and hand-written disagree\n");
+        std::abort();
+    }
+}
+void BM_Below_Muparser(benchmark::State& state)
+{
+    double xd = static_cast<double>(start), yd = 0.5;
+    mu::Parser p;
+    p.DefineVar("x", &xd);
+    p.DefineVar("y", &yd);
+    p.SetExpr("y<sin(x)");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.Eval());
+        xd += static_cast<double>(step);
+        yd += static_cast<double>(step);
+    }
+}
+void BM_Below_LongDouble(benchmark::State& state)
+{
+    extended xv = start;
+    extended yv = 0.5L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand_below_sine(xv, yv));
+        xv += step;
+        yv += step;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Sin_Kurvex);
@@ -307,5 +437,14 @@ BENCHMARK(BM_Circle_LongDouble);
 BENCHMARK(BM_Sum10_Kurvex);
 BENCHMARK(BM_Sum10_Muparser);
 BENCHMARK(BM_Sum10_LongDouble);
+BENCHMARK(BM_Implicit_Kurvex<sines, hand_sines>)->Name("BM_Sines_Kurvex");
+BENCHMARK(BM_Sines_Muparser);
+BENCHMARK(BM_Implicit_LongDouble<hand_sines>)->Name("BM_Sines_LongDouble");
+BENCHMARK(BM_Implicit_Kurvex<lemniscate, hand_lemniscate>)->Name("BM_Lemniscate_Kurvex");
+BENCHMARK(BM_Lemniscate_Muparser);
+BENCHMARK(BM_Implicit_LongDouble<hand_lemniscate>)->Name("BM_Lemniscate_LongDouble");
+BENCHMARK(BM_Below_Kurvex);
+BENCHMARK(BM_Below_Muparser);
+BENCHMARK(BM_Below_LongDouble);
 
 BENCHMARK_MAIN();

@@ -56,3 +56,12 @@ void TCollectionBase::clear()
         gone.reset();
     }
 }
+
+void TCollectionBase::swap_items(TCollectionBase& other)
+{
+    items_.swap(other.items_);
+    for (auto& item : items_)
+        item->collection_ = this;
+    for (auto& item : other.items_)
+        item->collection_ = &other;
+}

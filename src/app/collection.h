@@ -48,6 +48,9 @@ public:
     void free(TCollectionItem& item);
     // Frees every item, the last first.
     void clear();
+    // Exchanges the items of the two collections: each item then belongs to
+    // the other collection, in its order.
+    void swap_items(TCollectionBase& other);
 
 protected:
     TCollectionItem& append(std::unique_ptr<TCollectionItem> item);

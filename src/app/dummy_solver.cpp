@@ -81,6 +81,7 @@ void TForm2::update_pointset(tpointset& graph)
             for (Tintdata* codes : {graph.pen_status.get(), graph.links.get()})
                 if (codes)
                     codes->clear();
+            graph.has_initial_conditions = false;
             refill_snapshot(graph);
         } else {
             tpointset& fresh = tpointset::Create(pointsets, array_initial_size, array_increment, graph.pen, false);

@@ -72,7 +72,7 @@ void TForm2::FormCreate()
         show_de_no_points = show_param_no_points = show_param_off_screen = true;
         show_polar_no_points = show_polar_off_screen = true;
         green_shown = false;
-        green_rubout = true;
+        green_rubout_armed = true;
         tool_mode = -2;
         force_tangent_field = false;
 
@@ -186,7 +186,7 @@ void TForm2::set_environment_defaults()
     drag_kind = 8;
     transform_type = 0;
     set_cursor(-2);
-    mouse_held = false;
+    mouse_down = false;
     param_entry_state = 0;
     selected_var = -1;
     dummy_enabled(false);

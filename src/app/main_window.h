@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QPoint;
 class QRect;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,7 @@ class Twire;
 class tpointset;
 class Tformula;
 struct Tbox;
+struct Tymxc;
 enum class Tentry_purpose;
 
 // The evaluation settings (angle unit, integer rounding latitude) are the main
@@ -143,9 +145,9 @@ public:
     std::int32_t drag_kind = 8;
     std::int32_t transform_type = 0;
     bool show_invariant = false;          // invariant line or centre shown
-    bool mouse_held = false;              // a mouse button is held on the paper
+    bool mouse_down = false;              // the left button is held in a tool
     bool green_shown = false;             // the area tool's boundary path is shown
-    bool green_rubout = true;             // a shown path is erased by the next command
+    bool green_rubout_armed = true;       // a shown path is erased at the next release
     bool force_tangent_field = false;
     bool exact_mouse = false;
     extended exact_x = 0, exact_y = 0;
@@ -216,11 +218,58 @@ public:
     // Set before the closed-loop question: the next point drawn live first
     // moves the pen back to the previous point and selects the graph's pen.
     bool pen_reset_needed = false;
+    // Implicit equations (plotting/implicit_tracer.cpp). xy traces the
+    // curve over the view: a scan in cells of implicit_scan_interval pixels
+    // for sign changes of the residual, each new crossing followed both ways
+    // in steps of implicit_step_length pixels; a point the arrays refuse
+    // ends the whole scan.
+    void xy(tpointset& graph);
+    // The residual (left side minus right side) at (x, y); error 1 when the
+    // evaluation fails.
+    extended dfxy(tpointset& graph, unsigned char& error, extended x, extended y);
+    // The crossing of the curve with the circle through (x0, y0) whose
+    // diameter is the step (dx, dy), preferring the one straight ahead;
+    // shrinks or grows the circle until one is found. error 1 when there is
+    // no circle to search, 2 when the user declined to search on.
+    void backup_re_centre(extended& x, extended& y, tpointset& graph, extended x0, extended y0, extended dx,
+                          extended dy, int& error);
 
     tpointset* plot_pointset = nullptr;   // graph being created or replotted
     std::int32_t new_pointset_index = -1; // its index in pointsets
     unsigned char eval_error = 0;         // error byte of the current sample
     unsigned char prev_eval_error = 0;    // and of the one before
+
+    // ======================================================================
+    // Differential equations and the direction field
+    // (plotting/differential_equations.cpp, plotting/direction_field.cpp)
+    // ======================================================================
+
+    // The slope of a first-order equation at (x, y), and the second
+    // derivative of a second-order one at (x, y) with slope p, from the
+    // graph's formula; 0 with error set to 1 when the evaluation fails.
+    extended grad_calc(tpointset& graph, int& error, extended x, extended y);
+    extended grad_2nd_calc(tpointset& graph, int& error, extended x, extended y, extended p);
+    // One step of de_step_length pixels along a solution (backwards in the
+    // graph's backward pass), Euler or Runge-Kutta by de_method; the second
+    // order updates the slope p too. error 1 when the step failed.
+    void next_pos_first(extended& x, extended& y, int& error, tpointset& graph);
+    void next_pos_second(extended& x, extended& y, int& error, tpointset& graph, extended& p);
+    // Traces the solution through (x0, y0) (slope p0 for order 2) forwards
+    // and backwards to the view's edges, or round a closed loop. replot:
+    // false for a new initial condition (with a solution already there, a
+    // new graph under Keep Old Graphs, else the old one erased), true for a
+    // retrace from the stored initial conditions.
+    void new_any_diff_soln(tpointset& graph, bool replot, extended x0, extended y0, extended p0, int order);
+    void new_first_diff_soln(tpointset& graph, bool replot, extended x0, extended y0);
+    void new_second_diff_soln(tpointset& graph, bool replot, extended x0, extended y0, extended p0);
+    // The direction field of a first-order graph when shown and current (or
+    // forced), the initial-conditions tool selected unless keep_tool, and
+    // with retrace the solution traced again.
+    void dydxfxy(tpointset& graph, bool retrace, bool keep_tool, Tpapercanvas& canvas);
+    // The second-order initial-conditions tool, and with retrace the solution.
+    void d2ydx2fxy(tpointset& graph, bool retrace);
+    bool turning_point_warned = false;    // box 188 was shown in this trace
+    bool de_pen_reset_needed = false;     // the next point drawn live reselects the pen
 
     // ======================================================================
     // Picture, redraw and idle work (app/picture.cpp, app/idle.cpp,
@@ -291,7 +340,6 @@ public:
     void reclip_tangent(Ttangent& line);
     void draw_all_scatter_points(Tpapercanvas& canvas);
     void show_invariant_or_centre(Tpapercanvas& canvas);
-    void dydxfxy(tpointset& graph, bool retrace, bool keep_tool, Tpapercanvas& canvas);
     // Coordinate, area and length, angle and text boxes: appended in
     // scanning order, and painted.
     void add_label_boxes(std::vector<Tz_box>& boxes);
@@ -312,6 +360,183 @@ public:
     void set_cursor(int mode);
     void reset_arrow();
     void enable_panel6(bool on);
+
+    // ======================================================================
+    // Picking boxes, graphs, lines and scatter points (tools/picking.cpp)
+    // ======================================================================
+
+    // What the last picking call found; 9999 is the distance of none. The
+    // segments are left alone when no graph is found.
+    static constexpr extended no_pick_distance = 9999;
+    std::int32_t near_graph = -1;
+    extended near_graph_dist = no_pick_distance;
+    std::int32_t near_segment = 0;
+    std::int32_t second_graph = -1;
+    extended second_graph_dist = no_pick_distance;
+    std::int32_t second_segment = 0;
+    std::int32_t near_line = -1;
+    extended near_line_dist = no_pick_distance;
+    std::int32_t second_line = -1;
+    extended second_line_dist = no_pick_distance;
+
+    // The front-most box containing the client pixel (x, y): the largest
+    // z-order number above 0, scanning value boxes (kind 1), formula labels
+    // (0), coordinate (2), area and length (3), angle (4) and text boxes (5),
+    // each collection from its last item; of equal numbers the first met.
+    // kind and index -1 and false when none.
+    bool find_box(int& kind, int& index, int x, int y);
+    // Nearest and second-nearest graph (by the coarse segment scan) and line
+    // to the client pixel.
+    void find_close_lines(int px, int py);
+    // Nearest graph to the world point (x, y) with the exact nearest point of
+    // its curve (frac along near_segment; unchanged when no graph), and the
+    // nearest and second-nearest line. The second graph is not tracked.
+    void extended_find_close_line(extended& frac, extended x, extended y);
+    // The scatter point within radius pixels of the client pixel, the later
+    // of equal distances; -1 when none.
+    int close_scatter(int px, int py, int radius);
+    // Some graph's formula assigns variable k.
+    bool assigned_var(int k) const;
+    // The nearest object of the last pick as a line reference: graph
+    // near_graph with near_segment when strictly nearer than every line,
+    // else pointsets.count() + near_line with segment 0. False (ref -1) when
+    // neither a graph nor a line was picked.
+    bool nearest_object(std::int32_t& ref, std::int32_t& seg) const;
+    // The graph or line a line reference names; nullptr for the other kind
+    // and for a reference outside both collections.
+    tpointset* referenced_graph(std::int32_t ref) const;
+    Ttangent* referenced_line(std::int32_t ref) const;
+
+    // ======================================================================
+    // Mouse dispatch and box drags (tools/mouse_dispatch.cpp)
+    // ======================================================================
+
+    // Press, move and release on the picture, each guarded (boxes 118, 120,
+    // 119). The right button opens the popup or editor of the box or curve
+    // under the pointer; the left button drags a box, or else goes to the
+    // current tool. The exact-coordinates command presses the left button at
+    // (0, 0) with exact_mouse set; such a press never hits a box.
+    void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+    void FormMouseMove(platform::ShiftState shift, int x, int y) override;
+    void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+
+    // What a left-button drag moves (drag_kind).
+    struct drag {
+        static constexpr int formula_label = 0, variable_value = 1, coordinate = 2, area = 3, angle = 4,
+                             chalk_stroke = 6, text_box = 7, none = 8, paper = 9;
+    };
+    std::int32_t drag_index = -1;         // collection index of the pressed box
+    // Box drag: the press pixel less the box's left and top; the view and
+    // chalk tools keep the press pixel itself.
+    std::int32_t drag_dx = 0, drag_dy = 0;
+    // The box's rectangle when the drag began, repainted at the drop.
+    std::int32_t drag_left = 0, drag_top = 0, drag_width = 0, drag_height = 0;
+    std::int32_t mouse_x = 0, mouse_y = 0; // last pixel seen by a move
+    std::int32_t band_x = 0, band_y = 0;  // moving corner of the zoom rectangle
+    std::int32_t moving_scatter = -1;     // scatter point being moved
+    std::int32_t moving_chalk = -1, copying_chalk = -1; // chalk mark picked by the move or copy press
+
+    // The point a tool click means: the typed coordinate while exact_mouse is
+    // set, else the world coordinate of the pixel.
+    extended key_getx(std::int32_t px) const;
+    extended key_gety(std::int32_t py) const;
+    // Toolbar "Initial conditions": tool mode 7 for a first-order current
+    // differential equation, 8 for a second-order one, select mode for none
+    // (box 139).
+    void x0y0btnClick();
+    // The client point at which a popup opened for a press at (x, y) appears:
+    // the screen point (window left + x + 5, window top + y + 30).
+    QPoint popup_point(int x, int y) const;
+
+    // The graphs and lines as the first click of a multi-click tool saw them;
+    // a later click of the same sequence starts it again when they changed
+    // (its line references would name other objects).
+    std::vector<const void*> tool_sequence_objects;
+
+    // The tools' own mouse work, called by the dispatch for their modes.
+    // x, y are client pixels; the tools read the click's point through
+    // key_getx and key_gety. A tool not built yet does nothing.
+    void select_press(int x, int y);            // -2: shape selection
+    void zoom_press(int x, int y);              // 2, 3
+    void zoom_move(int x, int y);
+    void zoom_release(int x, int y);
+    void angle_press(int x, int y);             // 4, 23
+    void normal_click(int x, int y);            // 5
+    void solve_press(int x, int y);             // 6, 21
+    void tangent_click(int x, int y);           // 22
+    void de_press(int x, int y);                // 7, 8, 9
+    void de_move(int x, int y);                 // 9: the slope stroke
+    void area_press(int x, int y);              // 10, 11
+    void length_press(int x, int y);            // 24 ... 27
+    void scatter_press(int x, int y);           // 12, 13, 14
+    void scatter_move(int x, int y);            // 14
+    void scatter_release(int x, int y);         // 14
+    void shape_press(int x, int y);             // 15
+    void transform_press(int x, int y);         // 16 ... 20
+    void transform_move(int x, int y);          // 17, 19, 20: the preview line
+    void chalk_press(int x, int y);             // 29: starts a stroke (drag kind 6)
+    void chalk_move(int x, int y);              // extends it
+    void chalk_release(int x, int y);           // ends it
+    void paper_press(int x, int y);             // 30 (drag kind 9)
+    void paper_release(int x, int y);
+    void chalk_edit_press(int x, int y);        // 31 ... 36
+    void chalk_edit_release(int x, int y);      // 32, 33: moves or copies the picked group
+
+    // ======================================================================
+    // Tangents and normals (tools/tangent_commands.cpp)
+    // ======================================================================
+
+    // The line's equation after prefix in status panel 2: "x=" x, or "y=" m
+    // "x+" c ("x" c when c is negative), numbers in the general format with 4
+    // digits.
+    void status_ymxc(const Tymxc& line, const QString& prefix);
+    // The tangent (normal) at (segment, fraction) of the graph: with Keep
+    // Tangents off and a current tangent, that line is erased and built again
+    // in place and a staged repaint requested; otherwise a new line is
+    // appended and becomes the current tangent. Either way it is drawn.
+    Ttangent& place_tangent(tpointset& graph, std::int32_t segment, extended fraction, bool normal);
+    // Erases and frees every line from index 2 on that is no shape edge.
+    void delete_tangents();
+    // Buttons "Tangent" and "Normal" (boxes 132, 133) and Options "Keep
+    // Tangents" (box 134).
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void KeepTangents1Click();
+
+    // ======================================================================
+    // Intersection solver (tools/solver.cpp)
+    // ======================================================================
+
+    // The crossing (x, y) of the objects named by two line references (a
+    // graph below pointsets.count(), else pointsets.count() + a line index),
+    // seg1 and seg2 the clicked segments (0 for a line). end1 and end2 are
+    // the segments where it lies (0 for a line; on failure each graph's
+    // segment of best approach). Every output keeps the order of ref1, ref2.
+    // The fast search, then the fallback from the fast search's ends with its
+    // code in maths_error; a tangent or normal and its own graph give the
+    // contact point; a failure shows its code's box, an approximate success
+    // box 186. The hourglass is shown while it searches.
+    void double_find_solution(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2, std::int32_t ref1,
+                              std::int32_t ref2, std::int32_t seg1, std::int32_t seg2, bool& ok);
+    // The same for the angle tool: the code is this call's own, the fallback
+    // starts from seg1 and seg2, no contact rule; line1 and line2 are copies of
+    // each object's final line (a graph's last secant), frac1 and frac2 the
+    // fractions of the point along end1 and end2.
+    void double_find_solution_with_ymxc(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2,
+                                        Tymxc& line1, Tymxc& line2, extended& frac1, extended& frac2,
+                                        std::int32_t ref1, std::int32_t ref2, std::int32_t seg1, std::int32_t seg2,
+                                        bool& ok);
+    // The fast search (strict acceptance) and the fallback search (damped
+    // steps, its failure or approximation in code); neither shows a box.
+    void find_solution_with_ymxc(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2, Tymxc& line1,
+                                 Tymxc& line2, extended& frac1, extended& frac2, std::int32_t ref1,
+                                 std::int32_t ref2, std::int32_t seg1, std::int32_t seg2, bool& ok);
+    void safe_find_solution_with_ymxc(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2,
+                                      Tymxc& line1, Tymxc& line2, extended& frac1, extended& frac2,
+                                      std::int32_t ref1, std::int32_t ref2, std::int32_t seg1, std::int32_t seg2,
+                                      bool& ok, std::int32_t& code);
+    // The information box of a solver code; nothing for other codes.
+    void show_solve_error(std::int32_t code);
 
     // ======================================================================
     // Dummy variables (app/dummy_variables.cpp)
@@ -427,6 +652,64 @@ public:
     // Whether the view-password dialog, given the stored password line,
     // grants access in this showing.
     bool confirm_view_password(const std::string& password);
+
+    // ======================================================================
+    // Document file (files/document_file.cpp)
+    // ======================================================================
+
+    // Writes the whole document file: its 27 sections in order.
+    void saveb(TextWriter& file) const;
+    // Read a document file (loadb) or an older one (load) to the end of the
+    // file into a fresh document, checked whole; it replaces the current
+    // document only then. Any failure throws and leaves the document, the
+    // settings, the name and the caption as they were.
+    void loadb(TextReader& file);
+    void load(TextReader& file);
+    // The index of the graph that owns graph i's formula: the last other
+    // graph that owns its formula and holds the same formula; -1 for none.
+    std::int32_t find_same_formula(std::int32_t i) const;
+
+    // ======================================================================
+    // Coordinate, area, length and angle labels (tools/label_commands.cpp)
+    // ======================================================================
+
+    // The label whose popup menu was opened last (its collection index).
+    std::int32_t popup_coord = -1, popup_area = -1, popup_angle = -1;
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr, *PopupMenu3 = nullptr, *PopupMenu4 = nullptr;
+    QAction *Deletecoords1 = nullptr, *Deleteallcoords1 = nullptr, *Polar2 = nullptr, *Cartesian2 = nullptr,
+            *Displayoptions1 = nullptr;
+    QAction *Deletearea1 = nullptr, *Deleteallareas1 = nullptr, *Displayoptions2 = nullptr;
+    QAction *deleteangle1 = nullptr, *deleteallangles1 = nullptr, *radians1 = nullptr, *degrees1 = nullptr,
+            *Displayoptions3 = nullptr;
+    QAction *Deletelength1 = nullptr, *Deletealllengths1 = nullptr, *Displayoptions4 = nullptr;
+
+    // Opens the popup menu of the label of box_kind kind (coordinate, area or
+    // angle) at collection index, at client pixel (x, y): records the label
+    // in popup_coord, popup_area or popup_angle and ticks Polar or Cartesian,
+    // Degrees or Radians by the label's display.
+    void open_label_popup(int kind, int index, int x, int y);
+    // Each erases a shown green path first; guarded (boxes 140 ... 166)
+    // except radians1Click and degrees1Click.
+    void Deletecoords1Click();
+    void Deleteallcoords1Click();
+    void Polar2Click();
+    void Cartesian2Click();
+    void Deletearea1Click();
+    void Deleteallareas1Click();
+    void deleteangle1Click();
+    void deleteallangles1Click();
+    void radians1Click();
+    void degrees1Click();
+    void Deletelength1Click();
+    void Deletealllengths1Click();
+    // The label popups' "Display options...": the display options dialog,
+    // then a full recalculation when it changed settings, else a repaint.
+    void Displaytextoptions();
+    // The tool buttons "Angle between two lines" (mode 4, box 161) and
+    // "Length of line" (mode 24, box 164); select mode after a failure.
+    void SpeedButton18Click();
+    void SpeedButton19Click();
+    void create_label_commands();
 
     // ======================================================================
     // Controls: menu bar, tool bar, status bar (app/main_window_controls.cpp)

@@ -264,6 +264,14 @@ void TForm2::create_controls()
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(Keepoldgraphs1, &QAction::triggered, this, [this] { Keepoldgraphs1Click(); });
 
+    // ---- tangents and normals ------------------------------------------------
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(KeepTangents1, &QAction::triggered, this, [this] { KeepTangents1Click(); });
+
+    // ---- initial conditions ----------------------------------------------------
+    connect(x0y0btn, &QToolButton::clicked, this, [this] { x0y0btnClick(); });
+
     // ---- status bar ------------------------------------------------------------
     StatusBar1 = new QFrame(client());
     StatusBar1->setObjectName("StatusBar1");
@@ -280,6 +288,7 @@ void TForm2::create_controls()
 
     create_picture_controls();
     create_formula_commands();
+    create_label_commands();
 }
 
 void TForm2::place_controls()

@@ -1,12 +1,13 @@
 // Layers of the picture whose objects are drawn by classes of their own
 // (chalk marks, lines, scatter points, the invariant line or centre, the
-// direction field, the coordinate, area, angle and text boxes), and the
+// coordinate, area, angle and text boxes), and the
 // commands' calls into the tools that own those objects. The picture calls
 // each in its place; each is completed where its objects' class is built.
 #include "app/main_window.h"
 
 #include "app/pointset.h"
 #include "plotwindow/papercanvas.h"
+#include "tools/label_boxes.h"
 #include "tools/tangent.h"
 
 void TForm2::draw_all_chalks(Tpapercanvas&)
@@ -14,14 +15,16 @@ void TForm2::draw_all_chalks(Tpapercanvas&)
     // Chalk marks, in collection order.
 }
 
-void TForm2::draw_all_tangents(Tpapercanvas&)
+void TForm2::draw_all_tangents(Tpapercanvas& canvas)
 {
     // Lines from index 2 on; items 0 and 1 (the axes) are never drawn.
+    for (int i = 2; i < tangents.count(); ++i)
+        tangents[i].draw(canvas);
 }
 
-void TForm2::reclip_tangent(Ttangent&)
+void TForm2::reclip_tangent(Ttangent& line)
 {
-    // An unbounded line clipped again to the view.
+    line.reclip();
 }
 
 void TForm2::draw_all_scatter_points(Tpapercanvas&)
@@ -34,13 +37,32 @@ void TForm2::show_invariant_or_centre(Tpapercanvas&)
     // The invariant line or the centre marker when one is shown.
 }
 
-void TForm2::add_label_boxes(std::vector<Tz_box>&)
+void TForm2::add_label_boxes(std::vector<Tz_box>& boxes)
 {
     // Coordinate, area and length, angle and text boxes, in that order.
+    for (int i = 0; i < coords.count(); ++i)
+        boxes.push_back({box_kind::coordinate, i, &coords[i].box});
+    for (int i = 0; i < areas.count(); ++i)
+        boxes.push_back({box_kind::area, i, &areas[i].box});
+    for (int i = 0; i < angles.count(); ++i)
+        boxes.push_back({box_kind::angle, i, &angles[i].box});
 }
 
-void TForm2::draw_label_box(const Tz_box&, Tpapercanvas&)
+void TForm2::draw_label_box(const Tz_box& box, Tpapercanvas& canvas)
 {
+    switch (box.kind) {
+    case box_kind::coordinate:
+        coords[box.index].draw(canvas);
+        break;
+    case box_kind::area:
+        areas[box.index].draw(canvas);
+        break;
+    case box_kind::angle:
+        angles[box.index].draw(canvas, false);
+        break;
+    default:
+        break;
+    }
 }
 
 void TForm2::rubout_green()
@@ -48,17 +70,23 @@ void TForm2::rubout_green()
     // Erases the area tool's boundary path.
 }
 
-void TForm2::delete_ps_tangents(tpointset&)
+void TForm2::delete_ps_tangents(tpointset& graph)
 {
-    // The lines that touch the graph.
+    // The lines that touch the graph; for the y half of a pair, its first graph.
+    const tpointset* first = graph.is_partner ? graph.first_of_pair : nullptr;
+    for (int i = tangents.count() - 1; i >= 2; --i) {
+        Ttangent& line = tangents[i];
+        if (!line.pointset || (line.pointset != &graph && line.pointset != first))
+            continue;
+        if (current_tangent == &line)
+            current_tangent = nullptr;
+        line.erase(*screen_canvas);
+        tangents.free(i);
+        repaint_requested = true;
+    }
 }
 
 void TForm2::show_sum_R_squared()
 {
     // The selected graph's r.m.s. deviation from the scatter points.
-}
-
-void TForm2::dydxfxy(tpointset&, bool, bool, Tpapercanvas&)
-{
-    // The direction field of a first-order equation.
 }

@@ -310,6 +310,7 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
         read_pair(file, g.x0, g.y0);
         g.gradient0 = file.read_real();
         file.skip_line();
+        g.has_initial_conditions = true;
     } catch (...) {
         graphs.free(own);
         throw;

@@ -130,6 +130,10 @@ public:
     std::uint8_t compile_error = 0;
     bool backward_pass = false;
     extended prev_dx = 0, prev_dy = 0;
+    // A differential-equation graph whose x0, y0, gradient0 are initial
+    // conditions to retrace from (set by a trace and by the graph record's
+    // reader, cleared when its solution is emptied). Not saved.
+    bool has_initial_conditions = false;
     bool needs_update = false;
     bool to_delete = false;
     std::int32_t shade_dx = 0, shade_dy = 0;

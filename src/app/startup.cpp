@@ -9,6 +9,7 @@
 #include "app/quick_help.h"
 #include "app/range_of_t_window.h"
 #include "app/splash.h"
+#include "files/document_file.h"
 #include "files/svg_window.h"
 #include "formula/editor_window.h"
 #include "formula/password_dialogs.h"
@@ -164,10 +165,7 @@ int tallix98(int argc, char** argv)
     create_windows();
     place_windows();
 
-    const QString document = command_line_document(document_arguments(app.arguments()));
-    // The document readers are not part of the program yet: a named document
-    // is recognised but not read.
-    (void)document_reader_for(document);
+    load_command_line_document(*Form2, command_line_document(document_arguments(app.arguments())));
 
     QObject::connect(Form2, &TForm2::closed, &app, &QCoreApplication::quit);
     Form2->show();

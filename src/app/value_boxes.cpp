@@ -10,6 +10,7 @@
 #include "plotwindow/papercanvas.h"
 
 #include "platform/fonts.h"
+#include "tools/tangent.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,10 @@ void TForm2::free_pointset(tpointset& graph)
         fit_pointset = nullptr;
     if (plot_pointset == &graph)
         plot_pointset = nullptr;
+    // Lines that still touch the graph keep no reference to it.
+    for (int i = 0; i < tangents.count(); ++i)
+        if (tangents[i].pointset == &graph)
+            tangents[i].pointset = nullptr;
     pointsets.free(graph);
 }
 

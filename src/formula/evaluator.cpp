@@ -136,6 +136,10 @@ inline bool is_whole(extended x)
     return (x + magic) - magic == x;
 }
 
+// Whether x is finite: x - x is 0 for every finite x and NaN for infinities
+// and NaNs. Unlike std::isfinite it needs no constant from memory.
+inline bool finite_value(extended x) { return x - x == 0; }
+
 // Whether a value the x87 has stored is finite, from its exponent bits (all
 // ones for infinities and NaNs), without a second x87 pass. (It is dearer
 // than std::isfinite right after most handlers, but not in the sum loop.)
@@ -154,7 +158,7 @@ inline bool stored_finite(const extended& x)
     X(tan) X(sinh) X(cosh) X(tanh) X(arcsin) X(arccos) X(arctan) X(arsinh) X(arcosh) X(artanh)        \
     X(modulus) X(factorial) X(ncr) X(npr) X(int_part) X(less) X(greater) X(less_equal)                \
     X(greater_equal) X(logic_and) X(logic_or) X(logic_xor) X(logic_not) X(assign) X(relation)         \
-    X(relation_to_variable) X(sum) X(product)
+    X(relation_to_variable) X(sum) X(product) X(run_of_arithmetic) X(fast_sum) X(fast_product)
 
 namespace {
 
@@ -210,8 +214,200 @@ step_kind kind_of(int op)
     }
 }
 
+// How a run of arithmetic takes each of its steps (Tstep::fast): the
+// operation, where its operands come from, whether its result goes to the
+// pool and whether it ends the run. Each result stays in a register for the
+// next step; only results that something else reads are stored.
+namespace fast {
+enum : std::uint16_t {
+    none, plus, minus, times, divide, square, modulus, less, greater, less_equal, greater_equal, sin, cos,
+};
+constexpr std::uint16_t operation = 0x0f;
+constexpr std::uint16_t left_from_previous = 0x10;
+constexpr std::uint16_t right_from_previous = 0x20;
+constexpr std::uint16_t store = 0x40;
+constexpr std::uint16_t last = 0x80;
+// In a sum's second slot: the summand is the result of the run of
+// arithmetic that makes up the sum's body.
+constexpr std::uint16_t summand_is_run = 1;
+
+std::uint16_t operation_of(step_kind kind)
+{
+    switch (kind) {
+    case kind_plus: return plus;
+    case kind_minus: return minus;
+    case kind_times: return times;
+    case kind_divide: return divide;
+    case kind_square: return square;
+    case kind_modulus: return modulus;
+    case kind_less: return less;
+    case kind_greater: return greater;
+    case kind_less_equal: return less_equal;
+    case kind_greater_equal: return greater_equal;
+    default: return none;
+    }
+}
+} // namespace fast
+
 // Byte offset of pool index p from the zero slot.
 std::int32_t offset_of(int p) { return static_cast<std::int32_t>((p + 1) * static_cast<int>(sizeof(extended))); }
+
+} // namespace
+
+namespace {
+
+inline extended& pool_at(char* pool, std::int32_t offset) { return *reinterpret_cast<extended*>(pool + offset); }
+
+// Runs the run of arithmetic that starts at p, up to its last step, and
+// hands back that step's result. Results go to the pool where the run says
+// so (the last one only with store_last). False at a failure, p then at the
+// failing step.
+template <bool store_last, typename Step>
+__attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* pool, bool degrees, extended& result)
+{
+    extended previous = 0;
+    for (;;) {
+        const std::uint16_t code = p->fast;
+        const auto left = [&] { return (code & fast::left_from_previous) ? previous : pool_at(pool, p->left); };
+        const auto right = [&] { return (code & fast::right_from_previous) ? previous : pool_at(pool, p->right); };
+        int flag = 0;
+        extended v;
+        switch (code & fast::operation) {
+        case fast::plus:
+            v = left() + right();
+            if (!finite_value(v))
+                return false;
+            break;
+        case fast::minus:
+            v = left() - right();
+            if (!finite_value(v))
+                return false;
+            break;
+        case fast::times:
+            v = left() * right();
+            if (!finite_value(v))
+                return false;
+            break;
+        case fast::divide: {
+            // Within safe_divide's limits the quotient is finite.
+            const extended x = left(), y = right();
+            if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L) {
+                v = x / y;
+                break;
+            }
+            v = safe_divide(flag, x, y);
+            if (flag != 0 || !finite_value(v))
+                return false;
+            break;
+        }
+        case fast::square: {
+            const extended base = left();
+            if (base > 0) {
+                v = base * base;
+                if (!(v >= power_low && v <= power_high))
+                    return false;
+                break;
+            }
+            v = safe_power(flag, base, 2);
+            if (flag != 0 || !finite_value(v))
+                return false;
+            break;
+        }
+        case fast::modulus:
+            v = std::fabs(left());
+            if (!finite_value(v))
+                return false;
+            break;
+        case fast::less: v = left() < right() ? 1.0L : 0.0L; break;
+        case fast::greater: v = left() > right() ? 1.0L : 0.0L; break;
+        case fast::less_equal: v = left() <= right() ? 1.0L : 0.0L; break;
+        case fast::greater_equal: v = left() >= right() ? 1.0L : 0.0L; break;
+        case fast::sin:
+            v = degrees ? raising(flag, sin_degrees, left()) : std::sin(left());
+            if (flag != 0 || !finite_value(v))
+                return false;
+            break;
+        case fast::cos:
+            v = degrees ? raising(flag, cos_degrees, left()) : std::cos(left());
+            if (flag != 0 || !finite_value(v))
+                return false;
+            break;
+        default:
+            return false; // not decoded as arithmetic
+        }
+        if ((code & fast::store) && (store_last || !(code & fast::last)))
+            pool_at(pool, p->out) = v;
+        if (code & fast::last) {
+            result = v;
+            return true;
+        }
+        previous = v;
+        ++p;
+    }
+}
+
+// A run of arithmetic of the main loop, out of line so that its registers
+// are its own.
+template <typename Step>
+__attribute__((noinline)) bool arithmetic_run(const Step*& p, char* pool, bool degrees)
+{
+    extended result;
+    return run_arithmetic<true>(p, pool, degrees, result);
+}
+
+// The passes of a sum or product from its slot s (its first pass done):
+// the running total, the control value and the limit stay in registers,
+// the pool receives the control value once a pass (the body reads it
+// there) and the totals at the end. With body_runs the summand is the
+// result of the body, one run of arithmetic from code + the tail's left;
+// otherwise it is read from the pool every pass. The failing step, or null
+// when the passes are done.
+template <bool product, bool body_runs, typename Step>
+__attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* code, char* pool, bool degrees,
+                                                  extended limit, long& passes, long max_passes)
+{
+    const Step& tail = s[1];
+    const extended start = pool_at(pool, s->left);
+    extended& control_entry = pool_at(pool, tail.out);
+    extended control = control_entry;
+    // Whole control values stay whole: one test serves every pass.
+    const bool whole = is_whole(control + 1);
+    extended total = pool_at(pool, s->out);
+    extended term = pool_at(pool, tail.right);
+    extended count = 0;
+    for (;;) {
+        if (++passes > max_passes)
+            return s;
+        total = control == start ? term : product ? total * term : total + term;
+        if (!finite_value(total))
+            return s;
+        control += 1;
+        control_entry = control;
+        if (!(whole && control <= limit)) {
+            count = rounded_real(control);
+            if (!(count <= limit))
+                break;
+        }
+        if constexpr (body_runs) {
+            const Step* p = code + tail.left;
+            if (!run_arithmetic<false>(p, pool, degrees, term)) {
+                pool_at(pool, s->out) = total;
+                return p;
+            }
+        } else {
+            term = pool_at(pool, tail.right);
+        }
+    }
+    extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
+    if (count - 1 > limit) {
+        put_zero(pool_at(pool, s->out));
+        put_zero(result);
+    } else {
+        pool_at(pool, s->out) = total;
+        result = total;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -234,7 +430,7 @@ void Tformula::decode_program()
         return constants_fixed && p >= 0 && p < constant_count && values[p] == value;
     };
 
-    steps_.assign(at(program_end - first), Tstep{kind_other, 0, 0, 0});
+    steps_.assign(at(program_end - first), Tstep{kind_other, 0, 0, 0, 0});
     for (int j = first; j < program_end; ++j) {
         Tstep& step = steps_[at(j - first)];
         if (sum_tail_[at(j)]) {
@@ -245,7 +441,7 @@ void Tformula::decode_program()
         step.out = offset_of(j);
         step.left = offset_of(left);
         step.right = offset_of(right);
-        step.kind = kind_of(op);
+        step.kind = static_cast<std::int16_t>(kind_of(op));
         if (step.kind == kind_power && is_constant(right, 2))
             step.kind = kind_square;
         else if (step.kind == kind_relation && left >= constant_count && left < first)
@@ -263,6 +459,97 @@ void Tformula::decode_program()
     const std::size_t last = at(program_end - 1);
     last_is_tail_ = sum_tail_[last] != 0;
     last_left_is_variable_ = left_args[last] >= constant_count && left_args[last] < first;
+    decode_runs();
+}
+
+// Groups consecutive arithmetic steps into runs that keep their results in
+// registers, and gives sums and products whose body is such a run (or that
+// repeat their own slot alone) a loop of their own.
+void Tformula::decode_runs()
+{
+    const int first = constant_count + variable_count;
+    const auto at = [](int j) { return static_cast<std::size_t>(j); };
+    const auto step_at = [&](int j) -> Tstep& { return steps_[at(j - first)]; };
+    const auto is_sum = [&](int j) { return !sum_tail_[at(j)] && (ops[at(j)] == glyph::sum || ops[at(j)] == glyph::product); };
+
+    // How often each pool entry is read, and where a sum's passes go on.
+    std::vector<int> readers(at(values.size() + 1), 0);
+    std::vector<bool> target(at(program_end + 1), false);
+    const auto read = [&](int p) { ++readers[at(p + 1)]; };
+    for (int j = first; j < program_end; ++j) {
+        if (sum_tail_[at(j)])
+            continue;
+        read(left_args[at(j)]);
+        read(right_args[at(j)]);
+        if (is_sum(j)) {
+            read(right_args[at(j + 1)]);
+            target[at(left_args[at(j + 1)])] = true;
+        }
+    }
+    read(program_end - 1);
+    const auto read_once = [&](int p) { return readers[at(p + 1)] == 1; };
+
+    // Runs end before the last instruction, which may run as "=".
+    const auto in_run = [&](int j) {
+        return j < program_end - 1 && !sum_tail_[at(j)] &&
+               fast::operation_of(static_cast<step_kind>(step_at(j).kind)) != fast::none;
+    };
+    for (int head = first; head < program_end;) {
+        if (!in_run(head)) {
+            ++head;
+            continue;
+        }
+        int end = head + 1;
+        while (in_run(end) && !target[at(end)])
+            ++end;
+        // A run of one step gains nothing, unless it is a sum's body.
+        if (end - head == 1 && !target[at(head)]) {
+            head = end;
+            continue;
+        }
+        for (int j = head; j < end; ++j) {
+            Tstep& step = step_at(j);
+            std::uint16_t code = fast::operation_of(static_cast<step_kind>(step.kind));
+            if (j > head && read_once(j - 1)) {
+                if (left_args[at(j)] == j - 1)
+                    code |= fast::left_from_previous;
+                else if (right_args[at(j)] == j - 1)
+                    code |= fast::right_from_previous;
+            }
+            const bool next_takes_it = j + 1 < end && read_once(j) &&
+                                       (left_args[at(j + 1)] == j || right_args[at(j + 1)] == j);
+            if (!next_takes_it)
+                code |= fast::store;
+            if (j == end - 1)
+                code |= fast::last;
+            step.fast = code;
+        }
+        step_at(head).kind = kind_run_of_arithmetic;
+        head = end;
+    }
+
+    for (int j = first; j < program_end; ++j) {
+        if (!is_sum(j))
+            continue;
+        const int start = left_args[at(j)], upper = right_args[at(j)];
+        const int control = ops[at(j + 1)], body = left_args[at(j + 1)], summand = right_args[at(j + 1)];
+        // The start and the limit must stay as they are through the passes.
+        if (start == control || upper == control || (upper >= body && upper < j) || (start >= body && start < j))
+            continue;
+        Tstep& tail = step_at(j + 1);
+        if (summand >= first) {
+            // The body must be one run of arithmetic ending in the summand.
+            if (summand != j - 1 || step_at(body).kind != kind_run_of_arithmetic || !(step_at(j - 1).fast & fast::last))
+                continue;
+            bool one_run = true;
+            for (int i = body; i < j; ++i)
+                one_run = one_run && step_at(i).fast != 0 && (i == j - 1 || !(step_at(i).fast & fast::last));
+            if (!one_run)
+                continue;
+            tail.fast = fast::summand_is_run;
+        }
+        step_at(j).kind = static_cast<std::int16_t>(ops[at(j)] == glyph::sum ? kind_fast_sum : kind_fast_product);
+    }
 }
 
 // Every step jumps straight to the handler of the next one (GCC's labels as
@@ -312,7 +599,7 @@ extended Tformula::run(int& err)
 #define FINITE(value)                                                                                  \
     do {                                                                                               \
         r = (value);                                                                                   \
-        if (!std::isfinite(r))                                                                         \
+        if (!finite_value(r))                                                                          \
             goto fail;                                                                                 \
         STORE(r);                                                                                      \
     } while (0)
@@ -467,6 +754,45 @@ product: {
         put_zero(total);
     } else {
         copy_value(total, OUT);
+    }
+    s += 2;
+    if (s >= stop)
+        goto at_stop;
+    goto* table[s->kind];
+}
+
+run_of_arithmetic: {
+    const Tstep* p = s;
+    const bool done = arithmetic_run(p, pool, set.angle_in_degrees);
+    s = p;
+    if (!done)
+        goto fail;
+    NEXT;
+}
+
+fast_sum:
+fast_product: {
+    // As a sum or product above, with the passes in a loop of their own.
+    const extended upper = R;
+    if (!(upper == limit_seen_.upper)) {
+        limit_seen_.upper = upper;
+        limit_seen_.rounded = rounded_real(upper);
+    }
+    const extended limit = limit_seen_.rounded;
+    if (!(std::fabs(upper - limit) < set.integer_latitude))
+        goto fail;
+    const bool body_runs = (s[1].fast & fast::summand_is_run) != 0;
+    const bool degrees = set.angle_in_degrees;
+    const Tstep* failed;
+    if (s->kind == kind_fast_sum)
+        failed = body_runs ? fast_passes<false, true>(s, code, pool, degrees, limit, passes, max_loop_passes)
+                           : fast_passes<false, false>(s, code, pool, degrees, limit, passes, max_loop_passes);
+    else
+        failed = body_runs ? fast_passes<true, true>(s, code, pool, degrees, limit, passes, max_loop_passes)
+                           : fast_passes<true, false>(s, code, pool, degrees, limit, passes, max_loop_passes);
+    if (failed) {
+        s = failed;
+        goto fail;
     }
     s += 2;
     if (s >= stop)

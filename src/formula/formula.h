@@ -219,9 +219,11 @@ private:
     // compile: one step per instruction, its handler and its operands as
     // byte offsets from the zero slot (all checked against the pool). The
     // second slot of a sum or product holds the control variable (out), the
-    // step to go on at after a pass (left) and the summand (right).
+    // step to go on at after a pass (left) and the summand (right). A step of
+    // a run of arithmetic also says how that run takes it (fast).
     struct Tstep {
-        std::int32_t kind;
+        std::int16_t kind;
+        std::uint16_t fast;
         std::int32_t out;
         std::int32_t left;
         std::int32_t right;
@@ -235,6 +237,7 @@ private:
         extended rounded = 0;
     } limit_seen_;
     void decode_program();
+    void decode_runs();
     template <bool as_equation>
     extended run(int& err);
     // Total loop passes allowed to the sums and products of one evaluation.

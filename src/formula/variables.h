@@ -83,6 +83,8 @@ public:
     // The index of the first variable with the name, -1 for none.
     int index_of(const std::string& name) const;
     void clear() { items_.clear(); }
+    // Exchanges the variables of the two collections.
+    void swap(Tvariables& other) { items_.swap(other.items_); }
 
 private:
     std::vector<std::unique_ptr<Tvariable>> items_;

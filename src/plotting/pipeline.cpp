@@ -97,7 +97,6 @@ void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
 
 void TForm2::general_plot(tpointset& graph, int replot_flag)
 {
-    (void)replot_flag; // passed on to the differential-equation tracers
     Tbusy_cursor busy;
     try {
         if (graph.is_partner)
@@ -128,8 +127,15 @@ void TForm2::general_plot(tpointset& graph, int replot_flag)
         case formula_kind::polar_theta:
             qfr(graph);
             break;
-        // Implicit curves (xy) and differential equations (dydxfxy,
-        // d2ydx2fxy) are traced by their own tracers.
+        case formula_kind::first_order_de:
+            dydxfxy(graph, replot_flag != 0, replot_flag != 0, *screen_canvas);
+            break;
+        case formula_kind::second_order_de:
+            d2ydx2fxy(graph, replot_flag != 0);
+            break;
+        case formula_kind::implicit:
+            xy(graph);
+            break;
         default:
             break;
         }

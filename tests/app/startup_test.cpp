@@ -189,7 +189,7 @@ TEST_F(StartUp, EnvironmentDefaults)
         {"show_polar_off_screen", f.show_polar_off_screen, true},
         {"spare_flag", f.spare_flag, false},
         {"green_shown", f.green_shown, false},
-        {"green_rubout", f.green_rubout, true},
+        {"green_rubout_armed", f.green_rubout_armed, true},
         {"exact_mouse", f.exact_mouse, false},
         {"repaint_requested", f.repaint_requested, false},
         {"axes_only_paint", f.axes_only_paint, false},

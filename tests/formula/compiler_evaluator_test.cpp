@@ -754,7 +754,10 @@ TEST_F(Formulas, ControlVariableKeepsItsLastValue)
 #include "formula/rounding.h"
 #include "mathlib/maths95.h"
 
+#include <cstring>
 #include <limits>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -768,6 +771,399 @@ TEST(RoundedReal, AgreesWithRoundInt)
         xs.push_back(k * 0.25L + 0.001L * (k % 7));
     for (extended x : xs)
         EXPECT_EQ(rounded_real(x), static_cast<extended>(round_int(x))) << static_cast<double>(x);
+}
+
+// The evaluator's meaning written out plainly: every instruction in turn,
+// every result into a copy of the pool, a sum's passes by round_int.
+class ReferenceRun {
+public:
+    ReferenceRun(const Tformula& f, const Tevaluation_settings& settings) : f_(f), settings_(settings)
+    {
+        for (int p = -1; p < f.values.size(); ++p)
+            pool_.push_back(f.values[p]);
+        residual = f.residual;
+    }
+
+    // relations: relation mode; as_equation: the last instruction runs as "=".
+    extended run(int& err, bool relations, bool as_equation)
+    {
+        err = 1;
+        if (!f_.can_evaluate())
+            return 0;
+        const int first = f_.constant_count + f_.variable_count, end = f_.program_end;
+        long passes = 0;
+        for (int i = first; i < end;) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            const int op = f_.ops[u], l = f_.left_args[u], r = f_.right_args[u];
+            const bool last = i == end - 1;
+            const extended L = at(l), R = at(r);
+            int flag = 0;
+            extended v = 0;
+            bool checked = true;
+            if ((as_equation && last) || (op == glyph::relation_equals && !relations)) {
+                if (!last)
+                    return fail(i, err);
+                if (l >= f_.constant_count && l < first && f_.formula_kind != formula_kind::implicit) {
+                    at(l) = R;
+                } else {
+                    residual = L - R;
+                    if (!std::isfinite(residual))
+                        return fail(i, err);
+                }
+                at(i) = 0;
+                ++i;
+                continue;
+            }
+            if (op == glyph::sum || op == glyph::product) {
+                const int control = f_.ops[u + 1], body = f_.left_args[u + 1], summand = f_.right_args[u + 1];
+                const extended limit = round_int(R);
+                if (!(std::fabs(R - limit) < settings_.integer_latitude) || ++passes > 1000000)
+                    return fail(i, err);
+                const extended term = at(summand), current = at(control);
+                const extended total = current == L ? term : op == glyph::sum ? at(i) + term : at(i) * term;
+                at(i) = total;
+                if (!std::isfinite(total))
+                    return fail(i, err);
+                at(control) = current + 1;
+                if (round_int(current + 1) <= limit) {
+                    i = summand >= first ? body : i;
+                    continue;
+                }
+                at(i + 1) = round_int(current + 1) - 1 > limit ? 0 : at(i);
+                if (round_int(current + 1) - 1 > limit)
+                    at(i) = 0;
+                i += 2;
+                continue;
+            }
+            const bool degrees = settings_.angle_in_degrees;
+            const extended latitude = settings_.integer_latitude;
+            switch (op) {
+            case glyph::plus: v = L + R; break;
+            case glyph::minus: v = L - R; break;
+            case glyph::times:
+            case glyph::tight_times: v = L * R; break;
+            case glyph::fraction:
+                // Quotients within safe_divide's limits are taken as they are.
+                v = std::fabs(R) >= 1e-1200L && std::fabs(L) <= 1e1200L ? L / R : safe_divide(flag, L, R);
+                break;
+            case glyph::power: v = power(flag, L, R); break;
+            case glyph::root: v = L == 2 && R >= 0 && std::isfinite(R) ? std::sqrt(R) : safe_root(flag, R, L); break;
+            case glyph::log: v = safe_log(flag, L, R); break;
+            case glyph::ln: v = safe_ln(flag, L); break;
+            case glyph::sin: v = degrees ? guarded(flag, [](extended a) { return sin_deg(a); }, L) : std::sin(L); break;
+            case glyph::cos: v = degrees ? guarded(flag, [](extended a) { return cos_deg(a); }, L) : std::cos(L); break;
+            case glyph::tan: v = degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L); break;
+            case glyph::sinh: v = safe_sinh(flag, L); break;
+            case glyph::cosh: v = safe_cosh(flag, L); break;
+            case glyph::tanh: v = guarded(flag, [](extended a) { return plain_tanh(a); }, L); break;
+            case glyph::arcsin: v = degrees ? safe_arcsin_deg(flag, L) : safe_arcsin(flag, L); break;
+            case glyph::arccos: v = degrees ? safe_arccos_deg(flag, L) : safe_arccos(flag, L); break;
+            case glyph::arctan: v = degrees ? guarded(flag, [](extended a) { return arctan_deg(a); }, L) : std::atan(L); break;
+            case glyph::arsinh: v = guarded(flag, [](extended a) { return plain_arsinh(a); }, L); break;
+            case glyph::arcosh: v = safe_arcosh(flag, L); break;
+            case glyph::artanh: v = safe_artanh(flag, L); break;
+            case glyph::modulus: v = std::fabs(L); break;
+            case glyph::factorial: v = safe_factorial(flag, L, latitude); break;
+            case glyph::ncr:
+            case glyph::npr:
+                try {
+                    v = op == glyph::ncr ? safe_ncr(flag, L, R, latitude) : safe_npr(flag, L, R, latitude);
+                } catch (...) {
+                    flag = 1;
+                }
+                break;
+            case glyph::int_part: v = safe_int(flag, L, latitude); break;
+            case glyph::less: v = L < R; checked = false; break;
+            case glyph::greater: v = L > R; checked = false; break;
+            case glyph::less_equal: v = L <= R; checked = false; break;
+            case glyph::greater_equal: v = L >= R; checked = false; break;
+            case glyph::relation_equals: v = L == R; checked = false; break;
+            case glyph::bit_and:
+            case glyph::bit_or:
+            case glyph::bit_xor:
+            case glyph::bit_not: v = bitwise(flag, op, L, R); break;
+            case glyph::equals:
+                at(l) = R;
+                if (!(std::fabs(R - round_int(R)) < latitude))
+                    return fail(i, err);
+                v = R;
+                break;
+            default:
+                // Nothing is computed.
+                ++i;
+                continue;
+            }
+            if (flag != 0 || (checked && !std::isfinite(v)))
+                return fail(i, err);
+            at(i) = v;
+            ++i;
+        }
+        err = 0;
+        return at(end - 1);
+    }
+
+    extended& at(int p)
+    {
+        return p >= -1 && p + 1 < static_cast<int>(pool_.size()) ? pool_[static_cast<std::size_t>(p + 1)] : scratch_;
+    }
+
+    extended residual = 0;
+
+private:
+    extended fail(int i, int& err)
+    {
+        at(i) = 0;
+        err = 1;
+        return 0;
+    }
+
+    template <typename F>
+    static extended guarded(int& flag, F function, extended x)
+    {
+        try {
+            return function(x);
+        } catch (...) {
+            flag = 1;
+            return 0;
+        }
+    }
+
+    // Whole exponents up to 64 of a positive base by repeated squaring, as
+    // exact as the product allows; the rest by safe_power.
+    static extended power(int& flag, extended base, extended exponent)
+    {
+        const extended high = std::exp(11300.0L), low = std::exp(-11300.0L);
+        if (!(base > 0 && exponent >= -64 && exponent <= 64 && exponent == static_cast<int>(exponent)))
+            return safe_power(flag, base, exponent);
+        const int n = static_cast<int>(exponent);
+        extended result = 1, square = base;
+        for (unsigned m = static_cast<unsigned>(n < 0 ? -n : n); m != 0;) {
+            if (m & 1u)
+                result *= square;
+            m >>= 1;
+            if (m != 0)
+                square *= square;
+        }
+        if (n < 0)
+            result = 1 / result;
+        if (!(result >= low && result <= high))
+            flag = 1;
+        return result;
+    }
+
+    static extended bitwise(int& flag, int op, extended l, extended r)
+    {
+        constexpr extended bound = 9223372036854775808.0L;
+        if (!(l > -bound && l < bound) || (op != glyph::bit_not && !(r > -bound && r < bound))) {
+            flag = 1;
+            return 0;
+        }
+        const auto a = static_cast<std::int64_t>(l), b = static_cast<std::int64_t>(r);
+        return static_cast<extended>(op == glyph::bit_and ? a & b : op == glyph::bit_or ? a | b : op == glyph::bit_xor ? a ^ b : ~a);
+    }
+
+    const Tformula& f_;
+    const Tevaluation_settings& settings_;
+    std::vector<extended> pool_;
+    extended scratch_ = 0;
+};
+
+// Random formulas in the test notation: sums of products of powers,
+// functions, roots, logs, fractions, sums and products, bitwise and
+// comparison brackets over x, y, a, b and n.
+class FormulaGenerator {
+public:
+    explicit FormulaGenerator(unsigned seed) : random_(seed) {}
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    std::string expression(int depth, bool in_sum = false)
+    {
+        std::string s = below(6) == 0 ? "-" : "";
+        const int terms = 1 + below(depth > 0 ? 3 : 2);
+        for (int t = 0; t < terms; ++t) {
+            if (t > 0)
+                s += below(2) ? "+" : "-";
+            s += term(depth, in_sum);
+        }
+        return s;
+    }
+
+private:
+    std::string term(int depth, bool in_sum)
+    {
+        std::string s = factor(depth, in_sum);
+        for (int n = below(3); n > 0; --n)
+            s += "*" + factor(depth, in_sum);
+        return s;
+    }
+
+    std::string variable(bool in_sum)
+    {
+        static const char* const names[] = {"x", "y", "a", "b", "n", "x", "y"};
+        if (in_sum && below(2))
+            return "k";
+        return names[below(7)];
+    }
+
+    std::string number()
+    {
+        static const char* const numbers[] = {"2", "3", "0.5", "1", "10", "1.5", "4", "0", "7.25", "2"};
+        return numbers[below(10)];
+    }
+
+    std::string atom(int depth, bool in_sum)
+    {
+        const int pick = below(depth > 0 ? 6 : 4);
+        if (pick < 2)
+            return number();
+        if (pick < 4)
+            return variable(in_sum);
+        return "(" + expression(depth - 1, in_sum) + ")";
+    }
+
+    std::string factor(int depth, bool in_sum)
+    {
+        static const char* const functions[] = {"{sin}", "{cos}", "{tan}", "{ln}",    "{sinh}", "{cosh}",
+                                                "{tanh}", "{asin}", "{acos}", "{atan}", "{asinh}", "{acosh}",
+                                                "{atanh}", "{int}"};
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "{and}", "{or}", "{xor}", "{not}"};
+        const int d = depth - 1;
+        switch (below(depth > 0 ? 16 : 3)) {
+        case 0: return number();
+        case 1:
+        case 2: return variable(in_sum);
+        case 3: return atom(depth, in_sum) + "^[2]";
+        case 4: return atom(depth, in_sum) + "^[" + expression(d, in_sum) + "]";
+        case 5:
+        case 6: return "[" + expression(d, in_sum) + "]/[" + expression(d, in_sum) + "]";
+        case 7: return functions[below(14)] + atom(d, in_sum);
+        case 8: return std::string(below(2) ? "{root}[]" : "{root}[3]") + "[" + expression(d, in_sum) + "]";
+        case 9: return std::string(below(2) ? "{log}[]" : "{log}[2]") + atom(d, in_sum);
+        case 10: return "{abs}[" + expression(d, in_sum) + "]";
+        case 11: return atom(d, in_sum) + "!";
+        case 12: return "[" + atom(d, in_sum) + "]" + (below(2) ? "{C}" : "{P}") + "[" + atom(d, in_sum) + "]";
+        case 13:
+            return "(" + atom(d, in_sum) + comparisons[below(9)] + atom(d, in_sum) + ")";
+        default:
+            if (in_sum)
+                return "{sin}(k" + variable(false) + ")";
+            {
+                static const char* const starts[] = {"1", "0", "-2", "1.2", "5", "x", "n"};
+                static const char* const uppers[] = {"4", "10", "n", "x", "3-k", "2.5", "0", "[12]/[k]"};
+                const std::string body = below(3) ? atom(d, true) : expression(d, true);
+                return std::string("(") + (below(3) ? "{sum}" : "{prod}") + "[k=" + starts[below(7)] + "][" +
+                       uppers[below(8)] + "](" + body + "))";
+            }
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+bool same_bits(extended a, extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+std::string describe(extended v)
+{
+    std::ostringstream out;
+    out.precision(21);
+    out << v;
+    return out.str();
+}
+
+// Thousands of generated formulas, each run at many points in every mode,
+// give exactly what the plain reading of their instructions gives: the
+// value, the error byte, the residual and every variable, bit for bit.
+TEST(EvaluatorDifferential, GeneratedFormulasMatchThePlainReading)
+{
+    support::ScriptedDialogs script;
+    script.allow_information_boxes();
+    Tvariables vars;
+    add_standard_variables(vars);
+    Tevaluation_settings settings;
+    Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
+    FormulaGenerator generate(49);
+    const extended inf = std::numeric_limits<extended>::infinity();
+    const extended special[] = {0, 1, -1, 2, 3, -3, 0.5L, -0.5L, 2.9L, 4, 10, 1e-1300L, 1e1300L, -1e2500L,
+                                1e4000L, inf, -inf, std::numeric_limits<extended>::quiet_NaN(), 170, 2147000000};
+    const int letters[] = {X, Y, A, B, N};
+    int compiled = 0, succeeded = 0, mismatches = 0;
+    constexpr int formulas = 3000;
+    for (int n = 0; n < formulas && mismatches < 5; ++n) {
+        const int shape = generate.below(4);
+        std::string notation;
+        int kind = formula_kind::y_of_x;
+        switch (shape) {
+        case 0: notation = "y=" + generate.expression(2 + generate.below(2)); break;
+        case 1: notation = std::string("y") + (generate.below(2) ? "<" : ">=") + generate.expression(2); break;
+        case 2:
+            notation = generate.expression(2) + "=" + generate.expression(2);
+            kind = formula_kind::implicit;
+            break;
+        default:
+            notation = "a=" + generate.expression(2);
+            kind = formula_kind::assignment;
+            break;
+        }
+        settings.angle_in_degrees = n % 5 == 4;
+        settings.integer_latitude = n % 7 == 6 ? 0.05L : 0.3L;
+        f.formula_kind = static_cast<std::uint8_t>(kind);
+        int err = 0;
+        try {
+            // Formulas too long for the glyph list and numbers that do not
+            // read are no formulas.
+            set_formula(f, notation);
+            f.compile(err);
+        } catch (...) {
+            continue;
+        }
+        if (err != 0 || !f.can_evaluate())
+            continue;
+        ++compiled;
+        for (int point = 0; point < 24 && mismatches < 5; ++point) {
+            for (const int letter : letters) {
+                const int pick = generate.below(3);
+                extended v = pick == 0 ? special[generate.below(20)]
+                                       : static_cast<extended>(generate.below(4001) - 2000) / 400;
+                if (pick == 2)
+                    v = std::round(v);
+                f.set_variable(letter, v);
+            }
+            const int mode = point % 4; // evaluate, evaluate_relation, evaluate_residual, run_program
+            ReferenceRun reference(f, settings);
+            int expected_err = -1, actual_err = -1;
+            const extended expected = reference.run(expected_err, mode == 1, mode != 1 && mode != 3 && f.last_operation() != 0);
+            extended actual = 0;
+            switch (mode) {
+            case 0: f.evaluate(actual_err); break;
+            case 1: actual = f.evaluate_relation(actual_err); break;
+            case 2: actual = f.evaluate_residual(actual_err); break;
+            default: actual = f.run_program(actual_err); break;
+            }
+            const extended wanted = mode == 1   ? static_cast<extended>(expected_err == 0 && expected != 0)
+                                    : mode == 2 ? (expected_err == 0 ? reference.residual : 0)
+                                    : mode == 0 ? 0
+                                                : expected;
+            succeeded += actual_err == 0;
+            bool same = actual_err == expected_err && same_bits(actual, wanted) && same_bits(f.residual, reference.residual);
+            for (int k = 0; k < f.variable_count; ++k)
+                same = same && same_bits(f.variable_value(k), reference.at(f.constant_count + k));
+            if (!same) {
+                ++mismatches;
+                std::string at;
+                for (const int letter : letters)
+                    at += " " + describe(reference.at(f.constant_count + letter));
+                ADD_FAILURE() << notation << " mode " << mode << " err " << actual_err << " (plain " << expected_err
+                              << ") value " << describe(actual) << " (plain " << describe(wanted) << ") residual "
+                              << describe(f.residual) << " (plain " << describe(reference.residual)
+                              << ") variables after:" << at;
+            }
+        }
+    }
+    // Most generated formulas compile, and enough runs of them succeed, so
+    // the comparison covers values as well as failures.
+    EXPECT_GT(compiled, formulas * 2 / 3);
+    EXPECT_GT(succeeded, compiled * 24 / 6);
 }
 
 } // namespace

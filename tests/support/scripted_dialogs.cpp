@@ -211,8 +211,16 @@ int ScriptedDialogs::show_modal(QWidget& window)
     InformationBoxRecord record;
     if (box)
         record = record_of(*box);
-    if (e.work)
-        e.work(window);
+    if (e.work) {
+        // A failure inside the window's work leaves no run behind.
+        try {
+            e.work(window);
+        } catch (...) {
+            std::erase(runs_, &run);
+            window.hide();
+            throw;
+        }
+    }
     std::erase(runs_, &run);
     int result = run.result;
     if (result == platform::mrNone)
