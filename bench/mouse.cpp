@@ -57,9 +57,11 @@ void make_graph(int k)
 // left half.
 void build()
 {
-    for (int k = 0; k < variable_count; ++k)
-        Tbox_var::Create(window->variables, "v" + std::to_string(k), false, variable_kind::dummy, 1,
-                         20 + 7 * k, 60, *window);
+    for (int k = 0; k < variable_count; ++k) {
+        std::string name = "v";
+        name += std::to_string(k);
+        Tbox_var::Create(window->variables, name, false, variable_kind::dummy, 1, 20 + 7 * k, 60, *window);
+    }
     for (int k = 0; k < graph_count; ++k)
         make_graph(k);
     for (int i = 0; i < label_count; ++i) {

@@ -318,8 +318,8 @@ void tool_press(TForm2& form, int x, int y)
         break;
     }
     // 4. The nearest graph and line of the click's point, then the tool.
-    // (Empty and duplicate shapes are purged first while wires_changed is
-    // set, by the shape routines.)
+    // Still missing here: the purge of empty and duplicate shapes while
+    // wires_changed is set (delete_empty_wires, delete_duplicate_wires).
     restart_stale_sequence(form);
     extended fraction = 0;
     form.extended_find_close_line(fraction, form.key_getx(x), form.key_gety(y));

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+std::int64_t solve_points_between = 0;
+
 extended segment_fraction(int& err, extended ax, extended ay, extended bx, extended by, extended px,
                           extended py)
 {
@@ -134,6 +136,7 @@ std::int32_t whole_steps(extended t)
 bool point_on(tpointset& g, std::int32_t s, extended t, Tpoint& p)
 {
     int err = 0;
+    ++solve_points_between;
     g.eval_between(p.x, p.y, s, t, err);
     return err == 0 && std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -351,6 +354,7 @@ void Tsolve::fast_two_graphs()
     const Tpoint a1 = sample(g1, s1), a2 = sample(g2, s2);
     Tpoint b1 = a1, b2 = a2, found;
     int exponent = first_eps_exponent;
+    extended eps = power_of_ten(exponent);
     for (int k = 0;;) {
         Tpoint p1, p2;
         if (!point_on(g1, s1, t1, p1) || !point_on(g2, s2, t2, p2))
@@ -389,8 +393,8 @@ void Tsolve::fast_two_graphs()
             k = 0;
             if (++exponent >= fast_eps_limit_exponent)
                 return fail_fast();
+            eps = power_of_ten(exponent);
         }
-        const extended eps = power_of_ten(exponent);
         if (std::fabs(t2 * (u2 - 1)) < eps && std::fabs(t1 * (u1 - 1)) < eps) {
             found = meet;
             break;
@@ -445,6 +449,7 @@ void Tsolve::fast_graph_line(int gi)
     Tpoint b = a, found;
     Tymxc secant = segment_line;
     int exponent = first_eps_exponent;
+    extended eps = power_of_ten(exponent);
     for (int k = 0;;) {
         Tpoint p;
         if (!point_on(g, s, t, p))
@@ -469,8 +474,9 @@ void Tsolve::fast_graph_line(int gi)
             k = 0;
             if (++exponent >= fast_eps_limit_exponent)
                 return fail_fast();
+            eps = power_of_ten(exponent);
         }
-        if (std::fabs(t * (u - 1)) < power_of_ten(exponent)) {
+        if (std::fabs(t * (u - 1)) < eps) {
             found = meet;
             break;
         }
@@ -569,6 +575,7 @@ void Tsolve::fallback_two_graphs()
     extended h = two_graphs_h0;
     Tymxc secant1 = l1, secant2 = l2;
     int exponent = first_eps_exponent;
+    extended eps = power_of_ten(exponent);
     for (int k = 0, n = 0;;) {
         Tpoint p1, p2;
         if (!point_on(g1, s1, t1, p1) || !point_on(g2, s2, t2, p2))
@@ -609,9 +616,8 @@ void Tsolve::fallback_two_graphs()
         ++n;
         if (++k == fallback_eps_rounds) {
             k = 0;
-            ++exponent;
+            eps = power_of_ten(++exponent);
         }
-        const extended eps = power_of_ten(exponent);
         if ((std::fabs(t2 * (u2 - 1)) < eps && std::fabs(t1 * (u1 - 1)) < eps) || n >= two_graphs_h_rounds) {
             found = meet;
             break;
@@ -683,6 +689,7 @@ void Tsolve::fallback_graph_line(int gi)
     extended h = graph_line_h0;
     Tymxc secant = segment_line, last_secant = segment_line;
     int exponent = first_eps_exponent;
+    extended eps = power_of_ten(exponent);
     for (int k = 0, n = 0;;) {
         Tpoint p;
         if (!point_on(g, s, t, p))
@@ -709,9 +716,9 @@ void Tsolve::fallback_graph_line(int gi)
         ++n;
         if (++k == fallback_eps_rounds) {
             k = 0;
-            ++exponent;
+            eps = power_of_ten(++exponent);
         }
-        if (std::fabs(t * (u - 1)) < power_of_ten(exponent) || n >= graph_line_h_rounds) {
+        if (std::fabs(t * (u - 1)) < eps || n >= graph_line_h_rounds) {
             found = meet;
             break;
         }

@@ -5,11 +5,17 @@
 
 #include "mathlib/extended.h"
 
+#include <cstdint>
+
 // The fraction of the point P along the segment from A to B, measured on the
 // axis along which the segment is longer (y when they are equally long):
 // 0 at A, 1 at B. err 1 when it cannot be divided out (a point segment).
 extended segment_fraction(int& err, extended ax, extended ay, extended bx, extended by, extended px,
                           extended py);
+
+// Points the searches have computed between samples since the program
+// started (for measurements).
+extern std::int64_t solve_points_between;
 
 // Failure codes of the solver's searches.
 namespace solve_code {
