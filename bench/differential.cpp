@@ -6,6 +6,7 @@
 // with slope 1 (Runge-Kutta, four evaluations a step: the first is shared by
 // the step's direction and k1), and the field of dy/dx = x - y at
 // 1920 x 1080 (one slope a lattice point).
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -357,19 +358,4 @@ BENCHMARK(BM_DrawField)->Arg(20)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }

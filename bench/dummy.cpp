@@ -2,6 +2,7 @@
 // (one pass a link) and a cycle of 100, with 121 variables and no graphs to
 // replot, beside the limit: the same 100 formulas evaluated once each.
 #include "app/box_var.h"
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -114,19 +115,4 @@ BENCHMARK(BM_EvaluateAssignments)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }

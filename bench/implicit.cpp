@@ -2,6 +2,7 @@
 // intervals of 10 and 2 pixels, with their live drawing, each beside the bare
 // evaluation of the residual at the four corners of every cell of the same
 // scan (no sharing of corners, no tracing, nothing stored or drawn).
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -148,19 +149,4 @@ BENCHMARK(BM_BareCorners)->Apply(curves);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }

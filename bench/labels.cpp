@@ -1,6 +1,7 @@
 // A full box paint of 500 coordinate, 500 area, 500 length and 500 angle
 // labels on the screen canvas, beside the limit: the bare text drawing of the
 // same strings in the same font at the same places.
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "platform/application.h"
 #include "plotwindow/papercanvas.h"
@@ -98,22 +99,12 @@ BENCHMARK(BM_LabelTextsAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    form.set_client_size(800, 600);
-    form.compute_plot_size();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window->coords.clear();
-    window->areas.clear();
-    window->angles.clear();
-    window = nullptr;
-    return 0;
+    return bench::run_on_main_window(argc, argv, window, [] {
+        window->set_client_size(800, 600);
+        window->compute_plot_size();
+    }, [] {
+        window->coords.clear();
+        window->areas.clear();
+        window->angles.clear();
+    });
 }

@@ -4,6 +4,7 @@
 // the bare rectangle test over the same boxes and the distance test over the
 // same points.
 #include "app/box_var.h"
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -148,24 +149,14 @@ BENCHMARK(BM_CloseScatter)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    window->set_client_size(800, 600);
-    window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
-    build();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window->pointsets.clear();
-    window->coords.clear();
-    window->areas.clear();
-    window->angles.clear();
-    window = nullptr;
-    return 0;
+    return bench::run_on_main_window(argc, argv, window, [] {
+        window->set_client_size(800, 600);
+        window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
+        build();
+    }, [] {
+        window->pointsets.clear();
+        window->coords.clear();
+        window->areas.clear();
+        window->angles.clear();
+    });
 }

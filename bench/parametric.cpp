@@ -2,6 +2,7 @@
 // curve R = 2 + sin 5 theta on the main window, with their live drawing, each
 // beside a bare loop that only evaluates the same formulas at the same
 // parameters.
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -195,19 +196,4 @@ BENCHMARK(BM_BareRose)->Apply(sizes);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }

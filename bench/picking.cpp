@@ -2,6 +2,7 @@
 // straight lines: the right button's segment scan and a tool press's exact
 // nearest point, beside a brute-force loop that measures every segment and
 // every line (whose answer the scan must match at scanning interval 1).
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -198,27 +199,17 @@ BENCHMARK(BM_LineDistances)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    window->set_client_size(800, 600);
-    window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
-    for (int i = 0; i < window->tangents.count(); ++i)
-        window->tangents[i].reclip();
-    for (int k = 0; k < graph_count; ++k)
-        make_graph(k);
-    make_lines();
-    check_full_scan();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window->pointsets.clear();
-    window->tangents.clear();
-    window = nullptr;
-    return 0;
+    return bench::run_on_main_window(argc, argv, window, [] {
+        window->set_client_size(800, 600);
+        window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
+        for (int i = 0; i < window->tangents.count(); ++i)
+            window->tangents[i].reclip();
+        for (int k = 0; k < graph_count; ++k)
+            make_graph(k);
+        make_lines();
+        check_full_scan();
+    }, [] {
+        window->pointsets.clear();
+        window->tangents.clear();
+    });
 }

@@ -1,5 +1,6 @@
 // Tracing explicit graphs and shading an inequality on the main window, each
 // beside a bare loop that only evaluates the same formula at the same points.
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -184,19 +185,4 @@ BENCHMARK(BM_BareRelation)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }

@@ -2,6 +2,7 @@
 // pixels: the fast search and, where it fails, the fallback (no boxes), each
 // beside the bare cost of computing as many points between samples as the
 // solve computed, on the same graphs.
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -182,19 +183,9 @@ BENCHMARK(BM_BarePoints)->Apply(all_cases)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    make_cases();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window->pointsets.clear();
-    window = nullptr;
-    return 0;
+    return bench::run_on_main_window(argc, argv, window, [] {
+        make_cases();
+    }, [] {
+        window->pointsets.clear();
+    });
 }

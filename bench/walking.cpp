@@ -1,5 +1,6 @@
 // Picking on a graph of y = sin x with 63 600 samples: the nearest segment
 // and the nearest point, each beside a bare loop of the work it cannot avoid.
+#include "main_window_bench.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -204,20 +205,10 @@ BENCHMARK(BM_BareEvaluations)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    platform::Application app(argc, argv);
-    TForm2 form;
-    form.create();
-    window = &form;
-    make_graph();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window->pointsets.clear();
-    graph = nullptr;
-    window = nullptr;
-    return 0;
+    return bench::run_on_main_window(argc, argv, window, [] {
+        make_graph();
+    }, [] {
+        window->pointsets.clear();
+        graph = nullptr;
+    });
 }
