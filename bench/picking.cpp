@@ -43,17 +43,7 @@ int click_py()
 
 Tformula* sine_formula()
 {
-    auto* f = new Tformula(0, 0, 20, window, window, &window->variables, window);
-    int k = 0;
-    for (int code : {gy, eq, sin_g, gx})
-        f->add_hyglif(k++, make_hyglif(static_cast<std::uint8_t>(code)));
-    f->formula_kind = formula_kind::y_of_x;
-    int err = 0;
-    f->compile(err);
-    if (err != 0 || !f->can_evaluate()) {
-        std::fprintf(stderr, "formula does not compile\n");
-        std::abort();
-    }
+    Tformula* f = bench::compiled_formula(*window, {gy, eq, sin_g, gx}, formula_kind::y_of_x);
     return f;
 }
 

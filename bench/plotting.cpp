@@ -32,17 +32,7 @@ void set_view(int width, int height)
 // A graph of the main window with a compiled formula of the given glyphs.
 tpointset& graph_of(const std::vector<int>& codes, int kind)
 {
-    auto* f = new Tformula(0, 0, 20, window, window, &window->variables, window);
-    int i = 0;
-    for (int code : codes)
-        f->add_hyglif(i++, make_hyglif(static_cast<std::uint8_t>(code)));
-    f->formula_kind = static_cast<std::uint8_t>(kind);
-    int err = 0;
-    f->compile(err);
-    if (err != 0 || !f->can_evaluate()) {
-        std::fprintf(stderr, "formula does not compile\n");
-        std::abort();
-    }
+    Tformula* f = bench::compiled_formula(*window, codes, kind);
     tpointset& g = tpointset::Create(window->pointsets, window->array_initial_size, window->array_increment,
                                      window->graph_pen, true);
     g.formula = f;

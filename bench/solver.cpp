@@ -29,17 +29,7 @@ TForm2* window = nullptr;
 
 Tformula* compiled(const std::vector<int>& codes, int kind)
 {
-    auto* f = new Tformula(0, 0, 20, window, window, &window->variables, window);
-    int i = 0;
-    for (int code : codes)
-        f->add_hyglif(i++, make_hyglif(static_cast<std::uint8_t>(code)));
-    f->formula_kind = static_cast<std::uint8_t>(kind);
-    int err = 0;
-    f->compile(err);
-    if (err != 0 || !f->can_evaluate()) {
-        std::fprintf(stderr, "formula does not compile\n");
-        std::abort();
-    }
+    Tformula* f = bench::compiled_formula(*window, codes, kind);
     return f;
 }
 

@@ -35,17 +35,7 @@ void make_graph()
 {
     window->set_client_size(800, 600);
     window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
-    auto* f = new Tformula(0, 0, 20, window, window, &window->variables, window);
-    int k = 0;
-    for (int code : {gy, eq, sin_g, gx})
-        f->add_hyglif(k++, make_hyglif(static_cast<std::uint8_t>(code)));
-    f->formula_kind = formula_kind::y_of_x;
-    int err = 0;
-    f->compile(err);
-    if (err != 0 || !f->can_evaluate()) {
-        std::fprintf(stderr, "formula does not compile\n");
-        std::abort();
-    }
+    Tformula* f = bench::compiled_formula(*window, {gy, eq, sin_g, gx}, formula_kind::y_of_x);
     tpointset& g = tpointset::Create(window->pointsets, samples, 100, window->graph_pen, true);
     g.formula = f;
     g.var_snapshot = std::make_unique<Trealdata>(0, 0, 0, 10, true);
