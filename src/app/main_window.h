@@ -371,6 +371,9 @@ public:
     std::int32_t near_graph = -1;
     extended near_graph_dist = no_pick_distance;
     std::int32_t near_segment = 0;
+    // Fraction along near_segment of the nearest curve point, as the tool
+    // dispatch's pick left it.
+    extended near_fraction = 0;
     std::int32_t second_graph = -1;
     extended second_graph_dist = no_pick_distance;
     std::int32_t second_segment = 0;
@@ -452,6 +455,10 @@ public:
     // a later click of the same sequence starts it again when they changed
     // (its line references would name other objects).
     std::vector<const void*> tool_sequence_objects;
+    // Line references and segments of the first and second click of the
+    // solve, angle, length and area tools.
+    std::int32_t click_line1 = -1, click_seg1 = 0;
+    std::int32_t click_line2 = -1, click_seg2 = 0;
 
     // The tools' own mouse work, called by the dispatch for their modes.
     // x, y are client pixels; the tools read the click's point through
@@ -502,6 +509,12 @@ public:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void KeepTangents1Click();
+    // The tangent or normal tool's press: the tangent (normal) of the nearest
+    // graph at its curve point nearest to the click, whatever its distance;
+    // nothing without graphs.
+    void tangent_or_normal_click(bool normal);
+    // Toolbar "Solve two equations" (box 137): tool mode 6.
+    void SpeedButton12Click();
 
     // ======================================================================
     // Intersection solver (tools/solver.cpp)

@@ -267,6 +267,7 @@ void TForm2::create_controls()
     // ---- tangents and normals ------------------------------------------------
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
     connect(KeepTangents1, &QAction::triggered, this, [this] { KeepTangents1Click(); });
 
     // ---- initial conditions ----------------------------------------------------

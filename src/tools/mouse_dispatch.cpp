@@ -321,8 +321,8 @@ void tool_press(TForm2& form, int x, int y)
     // Still missing here: the purge of empty and duplicate shapes while
     // wires_changed is set (delete_empty_wires, delete_duplicate_wires).
     restart_stale_sequence(form);
-    extended fraction = 0;
-    form.extended_find_close_line(fraction, form.key_getx(x), form.key_gety(y));
+    form.near_fraction = 0;
+    form.extended_find_close_line(form.near_fraction, form.key_getx(x), form.key_gety(y));
     switch (form.tool_mode) {
     case -2:
         form.select_press(x, y);
@@ -598,9 +598,6 @@ void TForm2::zoom_press(int, int) {}
 void TForm2::zoom_move(int, int) {}
 void TForm2::zoom_release(int, int) {}
 void TForm2::angle_press(int, int) {}
-void TForm2::normal_click(int, int) {}
-void TForm2::solve_press(int, int) {}
-void TForm2::tangent_click(int, int) {}
 void TForm2::de_press(int, int) {}
 void TForm2::de_move(int, int) {}
 void TForm2::area_press(int, int) {}

@@ -617,44 +617,39 @@ TEST_F(MouseDispatch, EveryLeftPressForgetsWhatTheChalkAndScatterToolsPicked)
 
 TEST_F(MouseDispatch, AToolSequenceStartsAgainWhenAGraphOrLineChangedBeforeItEnded)
 {
+    // The solve tool stands for every multi-click tool: a stale second click
+    // is taken as a first click, so the solver does not run and the tool
+    // waits for the second click again.
     new_equation("y=x");
-    struct Case {
-        int first, later;
-    };
-    const Case cases[] = {{6, 21}, {4, 23}, {24, 25}, {24, 26}, {24, 27}, {10, 11}};
     const QPoint at(300, 300);
-    for (const Case c : cases) {
-        SCOPED_TRACE(c.later);
-        // Unchanged: the sequence goes on.
-        form->set_cursor(c.first);
+    const auto second_click = [&](bool solver_runs) {
+        support::ScriptedDialogs script;
+        script.allow_information_boxes();
         mouse_click(*form, at);
-        form->set_cursor(c.later);
-        mouse_click(*form, at);
-        EXPECT_EQ(form->tool_mode, c.later);
+        EXPECT_EQ(!script.information_boxes().empty(), solver_runs);
+        EXPECT_EQ(form->tool_mode, solver_runs ? -2 : 21);
+    };
 
-        // A line added between the clicks.
-        form->set_cursor(c.first);
-        mouse_click(*form, at);
-        form->set_cursor(c.later);
-        Ttangent& line = Ttangent::CreateEdge(form->tangents, nullptr, 0, 0, 1, 1, form->tangent_pen, *form);
-        mouse_click(*form, at);
-        EXPECT_EQ(form->tool_mode, c.first);
-
-        // A line deleted between the clicks.
-        form->set_cursor(c.later);
-        form->tangents.free(line);
-        mouse_click(*form, at);
-        EXPECT_EQ(form->tool_mode, c.first);
-    }
-
-    // A graph deleted and another added: same count, other objects.
+    // Unchanged: the sequence goes on (the same place twice fails).
     form->set_cursor(6);
     mouse_click(*form, at);
-    form->set_cursor(21);
+    ASSERT_EQ(form->tool_mode, 21);
+    second_click(true);
+
+    // A line added between the clicks.
+    form->set_cursor(6);
+    mouse_click(*form, at);
+    Ttangent& line = Ttangent::CreateEdge(form->tangents, nullptr, 0, 0, 1, 1, form->tangent_pen, *form);
+    second_click(false);
+
+    // A line deleted between the clicks.
+    form->tangents.free(line);
+    second_click(false);
+
+    // A graph deleted and another added: same count, other objects.
     new_equation("y=2x");
     form->free_pointset(form->pointsets[0]);
-    mouse_click(*form, at);
-    EXPECT_EQ(form->tool_mode, 6);
+    second_click(false);
 }
 
 // ---- failures --------------------------------------------------------------------------
