@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -175,4 +177,11 @@ BENCHMARK(BM_BareRelation)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::run_on_main_window(argc, argv, window); }
+// The window is shown, so that its drawing reaches the screen as the user's does.
+int main(int argc, char** argv)
+{
+    return bench::run_on_main_window(argc, argv, window, [] {
+        window->show();
+        QCoreApplication::processEvents();
+    });
+}

@@ -6,10 +6,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -72,31 +74,78 @@ bool dash_on(const std::vector<int>& pattern, long long p)
 int Font::size() const { return -mul_div(height, 72, 96); }
 void Font::set_size(int points) { height = -mul_div(points, 96, 72); }
 
-// The pixels one drawing call touches, over a rectangle of the image.
+struct Canvas::MaskStore {
+    std::vector<uint8_t> bits;
+    std::vector<int> lo, hi; // per row: the columns between which pixels were set
+};
+
+// The pixels one drawing call touches, over a rectangle of the image. The storage comes from
+// the canvas and goes back to it cleared, so a call allocates nothing once the canvas has
+// drawn a shape of that size.
 class Canvas::Mask {
 public:
-    explicit Mask(const QRect& area) : area_(area), bits_(std::size_t(std::max(0, area.width())) * std::max(0, area.height()), 0) {}
+    Mask(Canvas& owner, const QRect& area) : owner_(owner), area_(area.isEmpty() ? QRect() : area)
+    {
+        if (area_.isEmpty())
+            return;
+        if (owner_.spare_masks_.empty()) {
+            store_ = std::make_unique<MaskStore>();
+        } else {
+            store_ = std::move(owner_.spare_masks_.back());
+            owner_.spare_masks_.pop_back();
+        }
+        const std::size_t n = std::size_t(area_.width()) * area_.height();
+        if (store_->bits.size() < n)
+            store_->bits.resize(n, 0);
+        store_->lo.assign(std::size_t(area_.height()), INT_MAX);
+        store_->hi.assign(std::size_t(area_.height()), INT_MIN);
+    }
+    ~Mask()
+    {
+        if (!store_)
+            return;
+        for (int y = area_.top(); y <= area_.bottom(); ++y) {
+            const int lo = row_lo(y), hi = row_hi(y);
+            if (lo <= hi)
+                std::memset(store_->bits.data() + index(lo, y), 0, std::size_t(hi - lo + 1));
+        }
+        owner_.spare_masks_.push_back(std::move(store_));
+    }
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
+
     const QRect& area() const { return area_; }
     bool empty() const { return area_.isEmpty(); }
     void set(long long x, long long y)
     {
-        if (x >= area_.left() && x <= area_.right() && y >= area_.top() && y <= area_.bottom())
-            bits_[index(int(x), int(y))] = 1;
+        if (x >= area_.left() && x <= area_.right() && y >= area_.top() && y <= area_.bottom()) {
+            store_->bits[index(int(x), int(y))] = 1;
+            const std::size_t row = std::size_t(y - area_.top());
+            store_->lo[row] = std::min(store_->lo[row], int(x));
+            store_->hi[row] = std::max(store_->hi[row], int(x));
+        }
     }
     void clear(int x, int y)
     {
         if (area_.contains(x, y))
-            bits_[index(x, y)] = 0;
+            store_->bits[index(x, y)] = 0;
     }
-    bool test(int x, int y) const { return area_.contains(x, y) && bits_[index(x, y)]; }
+    bool test(int x, int y) const { return area_.contains(x, y) && store_->bits[index(x, y)]; }
+    // The span of row y (within the area) holding every set pixel of the row; empty when lo > hi.
+    int row_lo(int y) const { return store_->lo[std::size_t(y - area_.top())]; }
+    int row_hi(int y) const { return store_->hi[std::size_t(y - area_.top())]; }
+    bool bit(int x, int y) const { return store_->bits[index(x, y)]; }
 
 private:
     std::size_t index(int x, int y) const { return std::size_t(y - area_.top()) * area_.width() + (x - area_.left()); }
+    Canvas& owner_;
     QRect area_;
-    std::vector<uint8_t> bits_;
+    std::unique_ptr<MaskStore> store_;
 };
 
 Canvas::Canvas(QImage& image) : image_(image) {}
+
+Canvas::~Canvas() = default;
 
 namespace {
 
@@ -115,7 +164,7 @@ const char* style_name(PenStyle s)
 
 const char* mode_name(PenMode m)
 {
-    return m == pmXor ? "xor" : m == pmNotXor ? "notxor" : "copy";
+    return m == pmXor ? "xor" : m == pmNotXor ? "notxor" : m == pmNotCopy ? "notcopy" : "copy";
 }
 
 } // namespace
@@ -157,28 +206,100 @@ void Canvas::changed(const QRect& r)
         on_change(c);
 }
 
+namespace {
+
+// One pixel changed by the pen mode; value is the colour's RGB without alpha.
+inline void put(QRgb& p, QRgb value, PenMode mode)
+{
+    switch (mode) {
+    case pmCopy: p = 0xFF000000u | value; break;
+    case pmXor: p = 0xFF000000u | ((p ^ value) & 0xFFFFFF); break;
+    case pmNotXor: p = 0xFF000000u | (~(p ^ value) & 0xFFFFFF); break;
+    case pmNotCopy: p = 0xFF000000u | (~value & 0xFFFFFF); break;
+    }
+}
+
+inline void include(QRect& r, int x, int y)
+{
+    if (r.isNull()) {
+        r = QRect(x, y, 1, 1);
+        return;
+    }
+    if (x < r.left())
+        r.setLeft(x);
+    else if (x > r.right())
+        r.setRight(x);
+    if (y < r.top())
+        r.setTop(y);
+    else if (y > r.bottom())
+        r.setBottom(y);
+}
+
+} // namespace
+
 void Canvas::apply(const Mask& mask, Colour colour, PenMode mode)
 {
     const QRect a = mask.area().intersected(image_.rect());
     if (a.isEmpty())
         return;
     const QRgb value = to_rgb(colour) & 0xFFFFFF;
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     QRect touched;
     for (int y = a.top(); y <= a.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        for (int x = a.left(); x <= a.right(); ++x) {
-            if (!mask.test(x, y))
+        const int lo = std::max(a.left(), mask.row_lo(y)), hi = std::min(a.right(), mask.row_hi(y));
+        if (lo > hi)
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(base + y * stride);
+        for (int x = lo; x <= hi; ++x) {
+            if (!mask.bit(x, y))
                 continue;
-            QRgb& p = line[x];
-            switch (mode) {
-            case pmCopy: p = 0xFF000000u | value; break;
-            case pmXor: p = 0xFF000000u | ((p ^ value) & 0xFFFFFF); break;
-            case pmNotXor: p = 0xFF000000u | (~(p ^ value) & 0xFFFFFF); break;
-            }
-            touched |= QRect(x, y, 1, 1);
+            put(line[x], value, mode);
+            include(touched, x, y);
         }
     }
     changed(touched);
+}
+
+// Calls plot(x, y) for each pixel within area of a round-ended stroke of diameter pen.width
+// from `from` to `to`; even widths sample at pixel corners.
+template <class Plot>
+void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const
+{
+    const double r = pen.width / 2.0;
+    const double off = pen.width % 2 == 0 ? 0.5 : 0.0;
+    const double ax = from.x(), ay = from.y(), bx = to.x(), by = to.y();
+    const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+    const long long rr = pen.width / 2 + 2;
+    const long long ylo = std::max<long long>(area.top(), std::min(from.y(), to.y()) - rr);
+    const long long yhi = std::min<long long>(area.bottom(), std::max(from.y(), to.y()) + rr);
+    for (long long y = ylo; y <= yhi; ++y) {
+        const double py = y + off;
+        // The part of the segment within r of this row bounds the row's pixels.
+        double t0 = 0, t1 = 1;
+        if (vy != 0) {
+            double ta = (py - r - ay) / vy, tb = (py + r - ay) / vy;
+            if (ta > tb)
+                std::swap(ta, tb);
+            t0 = std::max(0.0, ta);
+            t1 = std::min(1.0, tb);
+            if (t0 > t1)
+                continue;
+        } else if (std::abs(py - ay) > r) {
+            continue;
+        }
+        const double xa = ax + t0 * vx, xb = ax + t1 * vx;
+        const long long xlo = std::max<long long>(area.left(), static_cast<long long>(std::floor(std::min(xa, xb) - r - 1)));
+        const long long xhi = std::min<long long>(area.right(), static_cast<long long>(std::ceil(std::max(xa, xb) + r + 1)));
+        for (long long x = xlo; x <= xhi; ++x) {
+            const double px = x + off;
+            double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = px - (ax + t * vx), ey = py - (ay + t * vy);
+            if (ex * ex + ey * ey < r * r)
+                plot(x, y);
+        }
+    }
 }
 
 // Adds the pixels of one stroke from `from` to `to`; dash_pos counts pattern pixels along
@@ -228,52 +349,90 @@ void Canvas::stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_po
         dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
         return;
     }
-    // A round-ended stroke of diameter pen.width; even widths sample at pixel corners.
-    const double r = pen.width / 2.0;
-    const double off = pen.width % 2 == 0 ? 0.5 : 0.0;
-    const double ax = from.x(), ay = from.y(), bx = to.x(), by = to.y();
-    const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
-    const long long rr = pen.width / 2 + 2;
-    const long long ylo = std::max<long long>(area.top(), std::min(from.y(), to.y()) - rr);
-    const long long yhi = std::min<long long>(area.bottom(), std::max(from.y(), to.y()) + rr);
-    for (long long y = ylo; y <= yhi; ++y) {
-        const double py = y + off;
-        // The part of the segment within r of this row bounds the row's pixels.
-        double t0 = 0, t1 = 1;
-        if (vy != 0) {
-            double ta = (py - r - ay) / vy, tb = (py + r - ay) / vy;
-            if (ta > tb)
-                std::swap(ta, tb);
-            t0 = std::max(0.0, ta);
-            t1 = std::min(1.0, tb);
-            if (t0 > t1)
-                continue;
-        } else if (std::abs(py - ay) > r) {
-            continue;
+    wide_stroke(area, from, to, [&mask](long long x, long long y) { mask.set(x, y); });
+}
+
+// A width-1 stroke as stroke() makes it, written straight into the image: pattern pixels in
+// the pen colour, gaps in the brush colour when the brush is solid, both by the pen mode.
+// on and off gather the rectangles changed in either colour.
+void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off)
+{
+    const std::vector<int>& pattern = dash_pattern(pen.style);
+    const bool gaps = !pattern.empty() && brush.style == bsSolid;
+    const long long x0 = from.x(), y0 = from.y();
+    const long long dx = static_cast<long long>(to.x()) - x0, dy = static_cast<long long>(to.y()) - y0;
+    const long long adx = std::llabs(dx), ady = std::llabs(dy);
+    const long long n = std::max(adx, ady);
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const long long count = last_pixel ? n + 1 : n;
+    const long long w = image_.width(), h = image_.height();
+    const bool xmajor = adx >= ady;
+    long long i_lo = 0, i_hi = count - 1;
+    if (n > 0) {
+        const long long m0 = xmajor ? x0 : y0;
+        const int ms = xmajor ? sx : sy;
+        long long a = -m0 * ms, b = ((xmajor ? w : h) - 1 - m0) * ms;
+        if (a > b)
+            std::swap(a, b);
+        i_lo = std::max(i_lo, a);
+        i_hi = std::min(i_hi, b);
+    }
+    if (i_lo <= i_hi && w > 0 && h > 0) {
+        const QRgb pen_value = to_rgb(pen.colour) & 0xFFFFFF, gap_value = to_rgb(brush.colour) & 0xFFFFFF;
+        const PenMode mode = pen.mode;
+        uchar* const base = image_.bits();
+        const qsizetype stride = image_.bytesPerLine();
+        // Minor coordinate of step i: m0 + ms * floor((2 i d_minor + d_major) / (2 d_major)),
+        // stepped exactly as quotient q and remainder r.
+        const long long d_major = xmajor ? adx : ady, d_minor = xmajor ? ady : adx;
+        const long long major0 = xmajor ? x0 : y0, minor0 = xmajor ? y0 : x0;
+        const int major_step = xmajor ? sx : sy, minor_step = xmajor ? sy : sx;
+        const long long minor_limit = xmajor ? h : w, major_limit = xmajor ? w : h;
+        const __int128 den = 2 * static_cast<__int128>(d_major);
+        long long q = 0;
+        __int128 r = 0;
+        if (n > 0) {
+            const __int128 num = static_cast<__int128>(2) * i_lo * d_minor + d_major;
+            q = static_cast<long long>(num / den);
+            r = num % den;
         }
-        const double xa = ax + t0 * vx, xb = ax + t1 * vx;
-        const long long xlo = std::max<long long>(area.left(), static_cast<long long>(std::floor(std::min(xa, xb) - r - 1)));
-        const long long xhi = std::min<long long>(area.right(), static_cast<long long>(std::ceil(std::max(xa, xb) + r + 1)));
-        for (long long x = xlo; x <= xhi; ++x) {
-            const double px = x + off;
-            double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
-            t = std::clamp(t, 0.0, 1.0);
-            const double ex = px - (ax + t * vx), ey = py - (ay + t * vy);
-            if (ex * ex + ey * ey < r * r)
-                mask.set(x, y);
+        const long long rstep = 2 * d_minor, rden = static_cast<long long>(den > 0 ? den : 1);
+        long long rr = static_cast<long long>(r);
+        for (long long i = i_lo; i <= i_hi; ++i) {
+            const long long major = major0 + i * major_step;
+            const long long minor = minor0 + minor_step * q;
+            if (n > 0) {
+                rr += rstep;
+                if (rr >= rden) {
+                    rr -= rden;
+                    ++q;
+                }
+            }
+            if (minor < 0 || minor >= minor_limit || major < 0 || major >= major_limit)
+                continue;
+            const int x = int(xmajor ? major : minor), y = int(xmajor ? minor : major);
+            if (pattern.empty() || dash_on(pattern, dash_pos + i)) {
+                put(reinterpret_cast<QRgb*>(base + y * stride)[x], pen_value, mode);
+                include(on, x, y);
+            } else if (gaps) {
+                put(reinterpret_cast<QRgb*>(base + y * stride)[x], gap_value, mode);
+                include(off, x, y);
+            }
         }
     }
+    dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
 }
 
 namespace {
 
 // The image area a set of points can touch with a pen of the given width.
-QRect reach(const QImage& image, const std::vector<QPoint>& pts, int width)
+QRect reach(const QImage& image, const QPoint* pts, std::size_t count, int width)
 {
-    if (pts.empty())
+    if (count == 0)
         return {};
     long long x1 = pts[0].x(), x2 = x1, y1 = pts[0].y(), y2 = y1;
-    for (const QPoint& p : pts) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const QPoint& p = pts[i];
         x1 = std::min<long long>(x1, p.x());
         x2 = std::max<long long>(x2, p.x());
         y1 = std::min<long long>(y1, p.y());
@@ -290,21 +449,83 @@ QRect reach(const QImage& image, const std::vector<QPoint>& pts, int width)
     return QRect(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
 }
 
+QRect reach(const QImage& image, const std::vector<QPoint>& pts, int width)
+{
+    return reach(image, pts.data(), pts.size(), width);
+}
+
 } // namespace
 
-void Canvas::outline(const std::vector<QPoint>& path, bool last_pixel)
+// Draws the outline straight into the image when that sets each pixel as the mask would:
+// in copy mode a pixel drawn twice in the same colour is unchanged, and a single width-1
+// segment never meets a pixel twice. False when the mask path is needed.
+bool Canvas::outline_direct(const QPoint* path, std::size_t count, bool last_pixel)
 {
-    if (pen.style == psClear || path.size() < 2)
+    if (pen.width <= 1) {
+        const bool gaps = brush.style == bsSolid && !dash_pattern(pen.style).empty();
+        if (count != 2 && (pen.mode != pmCopy || gaps))
+            return false;
+        QRect on, off;
+        int dash = 0;
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            thin_direct(path[i], path[i + 1], last_pixel && i + 2 == count, dash, on, off);
+        changed(on);
+        changed(off);
+        return true;
+    }
+    if (pen.mode != pmCopy)
+        return false;
+    const QRect area = reach(image_, path, count, pen.width);
+    if (area.isEmpty())
+        return true;
+    const QRgb value = 0xFF000000u | to_rgb(pen.colour);
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    QRect touched;
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        wide_stroke(area, path[i], path[i + 1], [&](long long x, long long y) {
+            reinterpret_cast<QRgb*>(base + y * stride)[x] = value;
+            include(touched, int(x), int(y));
+        });
+    changed(touched);
+    return true;
+}
+
+void Canvas::outline(const QPoint* path, std::size_t count, bool last_pixel)
+{
+    if (pen.style == psClear || count < 2)
         return;
-    const QRect area = reach(image_, path, pen.width);
-    Mask mask(area);
-    Mask gaps(pen.width <= 1 && brush.style == bsSolid && !dash_pattern(pen.style).empty() ? area : QRect());
+    if (direct_paths && outline_direct(path, count, last_pixel))
+        return;
+    const QRect area = reach(image_, path, count, pen.width);
+    Mask mask(*this, area);
+    Mask gaps(*this, pen.width <= 1 && brush.style == bsSolid && !dash_pattern(pen.style).empty() ? area : QRect());
     int dash = 0;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        stroke(mask, &gaps, path[i], path[i + 1], dash, last_pixel && i + 2 == path.size());
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        stroke(mask, &gaps, path[i], path[i + 1], dash, last_pixel && i + 2 == count);
     apply(mask, pen.colour, pen.mode);
     if (!gaps.empty())
         apply(gaps, brush.colour, pen.mode);
+}
+
+void Canvas::fill_rows(const QRect& area, Colour colour, PenMode mode)
+{
+    const QRect r = area.intersected(image_.rect());
+    if (r.isEmpty())
+        return;
+    const QRgb value = to_rgb(colour) & 0xFFFFFF;
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(base + y * stride);
+        if (mode == pmCopy) {
+            std::fill(line + r.left(), line + r.right() + 1, 0xFF000000u | value);
+        } else {
+            for (int x = r.left(); x <= r.right(); ++x)
+                put(line[x], value, mode);
+        }
+    }
+    changed(r);
 }
 
 void Canvas::moveto(int x, int y)
@@ -318,7 +539,8 @@ void Canvas::lineto(int x, int y)
 {
     if (record)
         log("lineto " + std::to_string(x) + " " + std::to_string(y), true, true, false);
-    outline({pos_, QPoint(x, y)}, false);
+    const QPoint segment[2] = {pos_, QPoint(x, y)};
+    outline(segment, 2, false);
     pos_ = QPoint(x, y);
 }
 
@@ -337,42 +559,57 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1)
+    if (x2 <= x1 || y2 <= y1)
         return;
     const bool has_pen = pen.style != psClear;
-    std::vector<QPoint> path;
+    QPoint path[5];
+    std::size_t count = 0;
     if (has_pen) {
         const int r = x2 - 1, b = y2 - 1;
-        if (r == x1 || b == y1)
-            path = {QPoint(x1, y1), QPoint(r, b)}; // one pixel wide or high: a line, end included
-        else
-            path = {QPoint(x1, y1), QPoint(r, y1), QPoint(r, b), QPoint(x1, b), QPoint(x1, y1)};
+        if (r == x1 || b == y1) {
+            // One pixel wide or high: a line, end included.
+            path[0] = QPoint(x1, y1);
+            path[1] = QPoint(r, b);
+            count = 2;
+        } else {
+            path[0] = QPoint(x1, y1);
+            path[1] = QPoint(r, y1);
+            path[2] = QPoint(r, b);
+            path[3] = QPoint(x1, b);
+            path[4] = QPoint(x1, y1);
+            count = 5;
+        }
     }
     if (brush.style != bsClear) {
         QRect inner = has_pen ? QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2))
                               : QRect(QPoint(x1, y1), QPoint(x2 - 2, y2 - 2));
         inner = inner.intersected(image_.rect());
         if (!inner.isEmpty()) {
-            Mask fill(inner);
-            for (int y = inner.top(); y <= inner.bottom(); ++y)
-                for (int x = inner.left(); x <= inner.right(); ++x)
-                    fill.set(x, y);
-            if (has_pen && pen.width > 1) {
-                // The fill stops where a thick outline begins.
-                Mask edge(reach(image_, path, pen.width));
-                int dash = 0;
-                for (std::size_t i = 0; i + 1 < path.size(); ++i)
-                    stroke(edge, nullptr, path[i], path[i + 1], dash, false);
+            if (direct_paths && (!has_pen || pen.width <= 1 || pen.mode == pmCopy)) {
+                // A thin outline lies outside the inside; a thick one in copy mode covers it.
+                fill_rows(inner, brush.colour, pen.mode);
+            } else {
+                Mask fill(*this, inner);
                 for (int y = inner.top(); y <= inner.bottom(); ++y)
                     for (int x = inner.left(); x <= inner.right(); ++x)
-                        if (edge.test(x, y))
-                            fill.clear(x, y);
+                        fill.set(x, y);
+                if (has_pen && pen.width > 1) {
+                    // The fill stops where a thick outline begins.
+                    Mask edge(*this, reach(image_, path, count, pen.width));
+                    int dash = 0;
+                    for (std::size_t i = 0; i + 1 < count; ++i)
+                        stroke(edge, nullptr, path[i], path[i + 1], dash, false);
+                    for (int y = inner.top(); y <= inner.bottom(); ++y)
+                        for (int x = inner.left(); x <= inner.right(); ++x)
+                            if (edge.test(x, y))
+                                fill.clear(x, y);
+                }
+                apply(fill, brush.colour, pen.mode);
             }
-            apply(fill, brush.colour, pen.mode);
         }
     }
     if (has_pen)
-        outline(path, path.size() == 2);
+        outline(path, count, count == 2);
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
@@ -383,7 +620,7 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1)
+    if (x2 <= x1 || y2 <= y1)
         return;
     const QRect area = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(image_.rect());
     if (area.isEmpty())
@@ -398,7 +635,7 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
     };
     const bool has_pen = pen.style != psClear;
     const int w = std::max(1, pen.width);
-    Mask edge(area), fill(area);
+    Mask edge(*this, area), fill(*this, area);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (!inside(x, y, A, B))
@@ -425,7 +662,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
         return;
     if (brush.style != bsClear && points.size() >= 3) {
         QRect area = reach(image_, points, 1);
-        Mask fill(area);
+        Mask fill(*this, area);
         std::vector<double> xs;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             xs.clear();
@@ -449,7 +686,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
         if (pen.style != psClear) {
             std::vector<QPoint> path = points;
             path.push_back(points.front());
-            Mask edge(reach(image_, path, pen.width));
+            Mask edge(*this, reach(image_, path, pen.width));
             int dash = 0;
             for (std::size_t i = 0; i + 1 < path.size(); ++i)
                 stroke(edge, nullptr, path[i], path[i + 1], dash, false);

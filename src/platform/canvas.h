@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ QRgb to_rgb(Colour c);
 Colour from_rgb(QRgb rgb);
 
 enum PenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum PenMode : int { pmCopy, pmXor, pmNotXor };
+enum PenMode : int { pmCopy, pmXor, pmNotXor, pmNotCopy };
 enum BrushStyle : int { bsSolid, bsClear };
 enum FontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -82,7 +83,8 @@ struct Font {
 //   pixel smaller to the right and bottom.
 // - polygon: the points joined and closed with the pen, the inside (even-odd) filled with
 //   the brush unless it is clear; inside pixels are those whose top-left corner lies inside.
-// - Pen modes: copy, XOR (pixel ^= colour) and not-XOR (pixel = ~(pixel ^ colour)) apply to
+// - Pen modes: copy, XOR (pixel ^= colour), not-XOR (pixel = ~(pixel ^ colour)) and not-copy
+//   (pixel = ~colour, gaps of an opaque dotted pen included) apply to
 //   lines, outlines and the fills of rectangle, ellipse and polygon. Every call sets each
 //   pixel it touches once, so the same XOR or not-XOR call twice restores the image exactly.
 // - fill_rect(x1, y1, x2, y2): the brush colour over x1 .. x2 - 1, y1 .. y2 - 1, copy mode.
@@ -98,6 +100,7 @@ struct Font {
 class Canvas {
 public:
     explicit Canvas(QImage& image);
+    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -141,16 +144,30 @@ public:
     // brush or font it used, e.g. "lineto 30 40 pen=0000FF,1,solid,copy".
     std::vector<std::string>* record = nullptr;
 
+    // Lines and filled rectangles go straight into the image where that gives the same
+    // pixels as gathering them in a mask first. False: every call takes the mask path
+    // (the reference the direct paths are checked against).
+    bool direct_paths = true;
+
 private:
     class Mask;
+    struct MaskStore;
     void apply(const Mask& mask, Colour colour, PenMode mode);
     void stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_pos, bool last_pixel);
-    void outline(const std::vector<QPoint>& path, bool last_pixel);
+    template <class Plot>
+    void wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const;
+    void outline(const QPoint* path, std::size_t count, bool last_pixel);
+    void outline(const std::vector<QPoint>& path, bool last_pixel) { outline(path.data(), path.size(), last_pixel); }
+    bool outline_direct(const QPoint* path, std::size_t count, bool last_pixel);
+    void thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off);
+    void fill_rows(const QRect& r, Colour colour, PenMode mode);
     void changed(const QRect& r);
     void log(const std::string& call, bool with_pen, bool with_brush, bool with_font);
 
     QImage& image_;
     QPoint pos_{0, 0};
+    // Mask storage kept between calls; every stored buffer is all zero.
+    std::vector<std::unique_ptr<MaskStore>> spare_masks_;
 };
 
 } // namespace platform

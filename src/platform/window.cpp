@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,10 +74,7 @@ Window::Window(QWidget* parent) : QWidget(parent), image_(0, 0, QImage::Format_R
     client_ = new ClientArea(*this);
     client_->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
-    canvas_.on_change = [this](const QRect& r) {
-        dirty_ |= r;
-        client_->update(r);
-    };
+    canvas_.on_change = [this](const QRect& r) { changed(r); };
     layout_client();
 }
 
@@ -184,11 +182,66 @@ void Window::run_paint()
     FormPaint();
 }
 
+namespace {
+
+// Rectangles kept apart in one screen update; more are merged into their bounds.
+constexpr std::size_t pending_limit = 8;
+
+// True when a and b overlap or touch, so that their bounds add no pixel far from either.
+bool adjoin(const QRect& a, const QRect& b)
+{
+    return a.adjusted(-1, -1, 1, 1).intersects(b);
+}
+
+} // namespace
+
+// Drawing only gathers the changed rectangles; the screen is asked once per turn of the
+// event loop to show them all.
+void Window::changed(const QRect& r)
+{
+    dirty_ |= r;
+    bool merged = false;
+    for (QRect& p : pending_) {
+        if (adjoin(p, r)) {
+            p |= r;
+            merged = true;
+            break;
+        }
+    }
+    if (!merged) {
+        if (pending_.size() < pending_limit) {
+            pending_.push_back(r);
+        } else {
+            QRect all = r;
+            for (const QRect& p : pending_)
+                all |= p;
+            pending_.assign(1, all);
+        }
+    }
+    if (!update_posted_) {
+        update_posted_ = true;
+        QMetaObject::invokeMethod(this, [this] { post_update(); }, Qt::QueuedConnection);
+    }
+}
+
+void Window::post_update()
+{
+    update_posted_ = false;
+    if (pending_.empty())
+        return;
+    QRegion region;
+    for (const QRect& p : pending_)
+        region += p;
+    pending_.clear();
+    client_->update(region);
+}
+
 void Window::flush()
 {
     if (!dirty_.isEmpty())
         client_->repaint(dirty_);
     dirty_ = QRect();
+    pending_.clear(); // shown by the repaint
 }
 
 void Window::set_modal_result(int r)

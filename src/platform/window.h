@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QMenuBar;
 
@@ -90,6 +91,9 @@ public:
     void repaint_now();
     // Shows what was drawn so far at once (during a long computation).
     void flush();
+    // The rectangles drawn on since the last screen update, waiting for the next turn of
+    // the event loop (at most a few: nearby ones are merged).
+    const std::vector<QRect>& pending_update() const { return pending_; }
 
     int modal_result() const { return modal_result_; }
     // Sets the result; any result but mrNone ends the window's modal run.
@@ -118,12 +122,16 @@ private:
     void client_resized();
     void run_paint();
     void layout_client();
+    void changed(const QRect& r);
+    void post_update();
 
     QImage image_;
     Canvas canvas_;
     ClientArea* client_ = nullptr;
     QMenuBar* menu_bar_ = nullptr;
     QRect dirty_;
+    std::vector<QRect> pending_;
+    bool update_posted_ = false;
     bool created_ = false;
     bool paint_queued_ = false;
     bool shown_once_ = false;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,4 +126,84 @@ TEST(Window, ChildControlsSitAtClientPositions)
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(edit->mapTo(w.client(), QPoint(0, 0)), QPoint(20, 30));
+}
+
+namespace {
+
+// Counts the paint events of a widget and gathers their regions.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+// Runs the event loop until the widget has painted, then a little longer for any paint
+// that would follow.
+void settle(const PaintCounter& counter)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+    QTest::qWait(50);
+}
+
+} // namespace
+
+TEST(Window, DrawingAsksForOneScreenUpdatePerTurn)
+{
+    LogWindow w;
+    w.create();
+    w.set_client_size(300, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+    PaintCounter counter;
+    w.client()->installEventFilter(&counter);
+
+    // Many calls in one turn: one paint covering all of them; far apart parts stay apart.
+    Canvas& c = w.canvas();
+    c.pen = Pen{clBlue, 1, psSolid, pmCopy};
+    for (int i = 0; i < 200; ++i) {
+        c.moveto(10 + i % 50, 10);
+        c.lineto(10 + i % 50, 40);
+    }
+    c.set_pixel(290, 190, clRed);
+    ASSERT_FALSE(w.pending_update().empty());
+    EXPECT_EQ(counter.paints, 0);
+    settle(counter);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(counter.painted.contains(QRect(10, 10, 50, 30)));
+    EXPECT_TRUE(counter.painted.contains(QPoint(290, 190)));
+    EXPECT_FALSE(counter.painted.contains(QPoint(150, 100)));
+    EXPECT_TRUE(w.pending_update().empty());
+    const QImage shown = w.client()->grab().toImage();
+    EXPECT_EQ(from_rgb(shown.pixel(30, 20)), clBlue);
+    EXPECT_EQ(from_rgb(shown.pixel(290, 190)), clRed);
+
+    // Many separate parts: merged into a few rectangles, still one paint.
+    counter.paints = 0;
+    counter.painted = QRegion();
+    for (int i = 0; i < 20; ++i)
+        c.set_pixel(5 + 14 * i, 100 + (i % 2) * 50, clGreen);
+    EXPECT_LE(w.pending_update().size(), 8u);
+    settle(counter);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(counter.painted.contains(QPoint(5 + 14 * 19, 150)));
+    EXPECT_TRUE(counter.painted.contains(QPoint(5, 100)));
+
+    // flush() shows the drawing at once, and nothing is asked for again afterwards.
+    counter.paints = 0;
+    c.set_pixel(100, 100, clBlack);
+    w.flush();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(w.pending_update().empty());
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 1);
+    w.client()->removeEventFilter(&counter);
 }

@@ -1,0 +1,287 @@
+// Replotting on the shown main window at 1920 x 1080 after the real start-up,
+// with ten explicit graphs entered through the new-equation command: a full
+// recalculation, a plain repaint and one more equation, each until the window
+// is flushed to the screen. Beside them the two limits: bare evaluation of the
+// same formulas at the same columns, and QPainter polylines of the same stored
+// points on an image of the same size.
+#include "app/main_window.h"
+#include "app/pointset.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "formula/editor_window.h"
+#include "formula/formula.h"
+#include "formula/glyph_codes.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/modal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTemporaryDir>
+
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int client_width = 1920, client_height = 1080;
+
+// Keys as a pupil types them: letters are variables, {name} a function key,
+// ']' leaves an exponent, fraction or root, '[' takes the last item into one.
+const char* const graphs[] = {
+    "y={sin}x", "y={cos}x", "y={tan}x", "y=x^[2]", "y=[1]/[x]", "y={root}[][x]",
+    "y={ln}x", "y=x^[3]-x", "y={abs}x]", "y={sin}([1]/[x])",
+};
+constexpr const char* extra_graph = "y={sin}x";
+
+void type_keys(Tformula_editor& e, const std::string& keys)
+{
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const char c = keys[i];
+        if (c >= '0' && c <= '9') {
+            e.normal_char(c - '0');
+            continue;
+        }
+        switch (c) {
+        case '=': e.equalsClick(); continue;
+        case '-': e.minusClick(); continue;
+        case '/': e.divideClick(); continue;
+        case '^': e.powerClick(); continue;
+        case '(': e.openbracketClick(); continue;
+        case ')': e.closebracketClick(); continue;
+        case '[': if (e.can_push_back()) e.back55Click(); continue;
+        case ']': if (e.can_jump_over()) e.jumpClick(); continue;
+        case '{': {
+            const std::size_t end = keys.find('}', i);
+            const std::string name = keys.substr(i + 1, end - i - 1);
+            i = end;
+            if (name == "sin") e.normal_char(glyph::sin);
+            else if (name == "cos") e.normal_char(glyph::cos);
+            else if (name == "tan") e.normal_char(glyph::tan);
+            else if (name == "ln") e.normal_char(glyph::ln);
+            else if (name == "root") e.rootClick();
+            else if (name == "abs") e.modulusClick();
+            else {
+                std::fprintf(stderr, "unknown key {%s}\n", name.c_str());
+                std::abort();
+            }
+            continue;
+        }
+        default: break;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            e.other_var(std::toupper(static_cast<unsigned char>(c)), false, false);
+            continue;
+        }
+        std::fprintf(stderr, "unknown key %c\n", c);
+        std::abort();
+    }
+}
+
+// Plays the pupil at the entry window: types the keys and presses Enter.
+// Other windows and questions are answered at once.
+class Pupil : public platform::DialogService {
+public:
+    std::string keys;
+    int show_modal(QWidget& window) override
+    {
+        if (auto* entry = qobject_cast<Tedit_form*>(&window)) {
+            window.show();
+            type_keys(*entry, keys);
+            entry->enterClick();
+            window.hide();
+            return platform::mrOk;
+        }
+        return platform::mrOk;
+    }
+    bool end_modal(QWidget&, int) override { return true; }
+    int question(const QString&, const QString&) override { return platform::mrYes; }
+    void message(const QString&, const QString&) override {}
+    void error(const QString&) override {}
+    void fatal(const QString&) override {}
+    QString open_file(const platform::FileDialogRequest&) override { return {}; }
+    QString save_file(const platform::FileDialogRequest&) override { return {}; }
+    bool printer_setup(QPrinter&) override { return false; }
+};
+
+Pupil pupil;
+
+void new_equation(const char* keys)
+{
+    pupil.keys = keys;
+    Form2->Formula1->trigger();
+}
+
+// Shows what was drawn: the pending screen update painted and flushed now.
+void show_on_screen()
+{
+    Form2->flush();
+}
+
+void BM_FullRecalculation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Form2->refresh_calc(false);
+        show_on_screen();
+    }
+    state.counters["graphs"] = Form2->pointsets.count();
+}
+
+void BM_PlainRepaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Form2->repaint_now();
+        show_on_screen();
+    }
+}
+
+// y = sin x entered from the command to the flushed window; the graph is
+// deleted again outside the timing.
+void BM_NewEquation(benchmark::State& state)
+{
+    const int before = Form2->pointsets.count();
+    for (auto _ : state) {
+        new_equation(extra_graph);
+        show_on_screen();
+        state.PauseTiming();
+        if (Form2->pointsets.count() != before + 1) {
+            state.SkipWithError("the equation was not entered");
+            break;
+        }
+        Form2->popup_graph = Form2->pointsets.count() - 1;
+        Form2->Delete1Click();
+        show_on_screen();
+        state.ResumeTiming();
+    }
+}
+
+// The limit of one new equation: one bare evaluation of its formula at the columns.
+void evaluate_columns(Tformula& f, int& failed)
+{
+    for (int i = 0; i <= client_width; ++i) {
+        f.set_variable(variable_index::x, Form2->getx(i));
+        int err = 0;
+        f.evaluate(err);
+        failed += err;
+        benchmark::DoNotOptimize(f.variable_value(variable_index::y));
+    }
+}
+
+void BM_BareEvaluationOfAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int failed = 0;
+        for (int g = 0; g < Form2->pointsets.count(); ++g)
+            if (Form2->pointsets[g].formula)
+                evaluate_columns(*Form2->pointsets[g].formula, failed);
+        benchmark::DoNotOptimize(failed);
+    }
+}
+
+void BM_BareEvaluationOfOne(benchmark::State& state)
+{
+    Tformula& f = *Form2->pointsets[0].formula; // y = sin x
+    for (auto _ : state) {
+        int failed = 0;
+        evaluate_columns(f, failed);
+        benchmark::DoNotOptimize(failed);
+    }
+}
+
+// The stored points of every graph in pixels, split where the pen lifts.
+std::vector<QPolygonF> stored_polylines()
+{
+    std::vector<QPolygonF> lines;
+    for (int g = 0; g < Form2->pointsets.count(); ++g) {
+        const tpointset& p = Form2->pointsets[g];
+        if (!p.x_values || !p.y_values || !p.pen_status)
+            continue;
+        const int n = std::min({p.x_values->size, p.y_values->size, p.pen_status->size});
+        QPolygonF line;
+        for (int i = 0; i < n; ++i) {
+            const bool joined = i > 0 && ((*p.pen_status)[i] == point_status::drawn ||
+                                          (*p.pen_status)[i - 1] == point_status::drawn) &&
+                                (*p.pen_status)[i] != point_status::brk;
+            if (!joined && line.size() > 1)
+                lines.push_back(line);
+            if (!joined)
+                line.clear();
+            int out = 0;
+            line << QPointF(Form2->screenx((*p.x_values)[i], out), Form2->screeny((*p.y_values)[i], out));
+        }
+        if (line.size() > 1)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+void BM_QPainterPolylines(benchmark::State& state)
+{
+    const std::vector<QPolygonF> lines = stored_polylines();
+    QImage image(client_width, client_height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::size_t points = 0;
+    for (const QPolygonF& l : lines)
+        points += std::size_t(l.size());
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 1));
+        for (const QPolygonF& l : lines)
+            p.drawPolyline(l);
+    }
+    state.counters["points"] = double(points);
+}
+
+BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewEquation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEvaluationOfAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEvaluationOfOne)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setlocale(LC_ALL, "C");
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    platform::Application app(argc, argv);
+    platform::install_dialogs(&pupil);
+    create_windows();
+    place_windows();
+    Form2->set_client_size(client_width, client_height);
+    Form2->show();
+    QCoreApplication::processEvents();
+    Form2->repaint_now();
+    app.idle_until_done();
+    for (const char* keys : graphs)
+        new_equation(keys);
+    app.idle_until_done();
+    QCoreApplication::processEvents();
+    if (Form2->pointsets.count() != int(std::size(graphs)) || Form2->client_width() != client_width) {
+        std::fprintf(stderr, "%d graphs entered on a %d x %d client area\n", Form2->pointsets.count(),
+                     Form2->client_width(), Form2->client_height());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    int status = 1;
+    if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        status = 0;
+    }
+    destroy_windows();
+    free_splash_window();
+    platform::install_dialogs(nullptr);
+    return status;
+}
