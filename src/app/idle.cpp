@@ -7,21 +7,6 @@
 
 #include <QToolButton>
 
-namespace {
-
-// Tool modes that take a point and so accept typed exact coordinates.
-bool takes_exact_point(int mode)
-{
-    switch (mode) {
-    case 5: case 7: case 8: case 9: case 12: case 15: case 16: case 17: case 18: case 19: case 20: case 22:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool TForm2::AppIdle()
 {
     enable_panel6(takes_exact_point(tool_mode));

@@ -91,9 +91,11 @@ std::vector<QWidget*> windows_in_order()
 void place_windows()
 {
     // The system's default size for a main window: three quarters of the screen.
+    // The client area takes it at once, so that a document read before the
+    // window is shown is traced at its final size.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        Form2->resize(area.width() * 3 / 4, area.height() * 3 / 4);
+        Form2->set_bounds(Form2->x(), Form2->y(), area.width() * 3 / 4, area.height() * 3 / 4);
     }
     centre_on_screen(*passwordform);
     centre_on_screen(*setpassform);

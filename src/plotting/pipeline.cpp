@@ -11,12 +11,17 @@ namespace {
 // The hourglass while a graph is plotted, put back as it was on every path.
 class Tbusy_cursor {
 public:
-    Tbusy_cursor() : was_shown_(platform::hourglass_shown()) { platform::set_hourglass(true); }
-    ~Tbusy_cursor() { platform::set_hourglass(was_shown_); }
+    explicit Tbusy_cursor(TForm2& form) : form_(form), was_shown_(form.hourglass_on) { form.set_hourglass(); }
+    ~Tbusy_cursor()
+    {
+        if (!was_shown_)
+            form_.stop_hourglass();
+    }
     Tbusy_cursor(const Tbusy_cursor&) = delete;
     Tbusy_cursor& operator=(const Tbusy_cursor&) = delete;
 
 private:
+    TForm2& form_;
     bool was_shown_;
 };
 
@@ -97,7 +102,7 @@ void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
 
 void TForm2::general_plot(tpointset& graph, int replot_flag)
 {
-    Tbusy_cursor busy;
+    Tbusy_cursor busy(*this);
     try {
         if (graph.is_partner)
             return; // its points live in the first graph of the pair

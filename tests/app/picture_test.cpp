@@ -259,10 +259,10 @@ public:
 
 TEST_F(Picture, CleanRepaintsInTilesRowByRow)
 {
-    form->set_client_size(250, 150);
+    form->set_client_size(250, 190);
     QCoreApplication::processEvents();
     ASSERT_EQ(form->client_width(), 250);
-    ASSERT_EQ(form->client_height(), 150);
+    ASSERT_EQ(form->client_height(), 190);
     ASSERT_NE(form->Shape1, nullptr);
     ShownPlaces shown;
     form->Shape1->installEventFilter(&shown);

@@ -224,10 +224,12 @@ TEST_F(Pipeline, BusyCursorIsPutBack)
     ASSERT_FALSE(platform::hourglass_shown());
     tpointset& g = plot("y={sin}x");
     EXPECT_FALSE(platform::hourglass_shown());
-    platform::set_hourglass(true);
+    // Shown by a command around the plot: it stays.
+    form.set_hourglass();
     form.general_plot(g, 0);
     EXPECT_TRUE(platform::hourglass_shown());
-    platform::set_hourglass(false);
+    form.stop_hourglass();
+    EXPECT_FALSE(platform::hourglass_shown());
 }
 
 TEST_F(Pipeline, FailureWhileDrawingIsReportedAndKeepsThePoints)

@@ -31,8 +31,9 @@ protected:
     // A client area of width x height pixels, the plot area all of it, no margin.
     void set_view(int width, int height, extended x_min, extended x_max, extended y_min, extended y_max)
     {
+        // The window keeps a smallest size; the plot area is exactly the one asked for.
         form.set_client_size(width, height);
-        form.setup_axes(0, 0, x_min, x_max, y_min, y_max, 0, 0, 0, 0);
+        form.setup_axes(0, 0, x_min, x_max, y_min, y_max, width, height, 0, 0);
         form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
     }
 
