@@ -1,8 +1,419 @@
 #include "scatter/scatter_window.h"
 
-TScatter2Form::TScatter2Form(QWidget* parent) : QWidget(parent)
+#include "app/main_window.h"
+#include "mathlib/error_unit.h"
+#include "mathlib/errors.h"
+#include "mathlib/maths95.h"
+#include "mathlib/number_format.h"
+#include "platform/bitmap.h"
+#include "platform/dialogs.h"
+#include "plotwindow/papercanvas.h"
+#include "scatter/point_file.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString point_filter = QStringLiteral("scatter graph points|*.crd");
+const QString point_ext = QStringLiteral(".crd");
+const QString open_caption_start = QStringLiteral("Scatter points ");
+const QString not_available = QStringLiteral("N/A");
+
+const QString message_activate = QStringLiteral("An error has occured activating scatter window");
+const QString message_send = QStringLiteral("An error has occured sending scatter points to main window");
+const QString message_save = QStringLiteral("Error occured saving scatter points");
+const QString message_load = QStringLiteral("Error occured loading scatter points");
+const QString message_display = QStringLiteral("An error has occured changing scatter window display");
+
+constexpr int stats_precision = 6;
+constexpr int table_precision = 5;
+constexpr int table_exponent_digits = 2;
+
+QString general(extended x)
+{
+    return format_general_qs(x, stats_precision);
+}
+
+platform::FileDialogRequest point_dialog()
+{
+    platform::FileDialogRequest request;
+    request.filter = point_filter; // the home folder stands for "C:\"
+    request.default_ext = point_ext;
+    return request;
+}
+
+// A piece of a symbol: text on the line, lowered (subscript) or raised
+// (superscript).
+struct Run {
+    QString text;
+    int level; // -1 subscript, 0 on the line, 1 superscript
+};
+using Symbol = std::initializer_list<Run>;
+
+constexpr int symbol_row = 24;
+constexpr int symbol_height = 16;
+
+// The symbols one under the other, each followed by "=", on a white picture.
+QPixmap symbol_picture(int width, std::initializer_list<Symbol> symbols)
+{
+    platform::Bitmap bitmap(width, symbol_row * static_cast<int>(symbols.size()));
+    platform::Canvas& c = bitmap.canvas();
+    c.brush = platform::Brush{platform::clWhite, platform::bsSolid};
+    c.fill_rect(QRect(0, 0, bitmap.width(), bitmap.height()));
+    int top = 0;
+    for (const Symbol& symbol : symbols) {
+        int x = 2;
+        for (const Run& run : symbol) {
+            c.font = platform::Font{"times new roman", run.level == 0 ? -13 : -9, 0, platform::clBlack};
+            const int y = top + (run.level < 0 ? 6 : run.level > 0 ? -2 : 0);
+            c.textout(x, y, run.text);
+            x += c.text_width(run.text);
+        }
+        c.font = platform::Font{"times new roman", -13, 0, platform::clBlack};
+        c.textout(x + 2, top, QStringLiteral("="));
+        top += symbol_row;
+    }
+    return QPixmap::fromImage(bitmap.image());
+}
+
+const QString sigma = QStringLiteral("\u03A3");
+const QString x_bar = QStringLiteral("x\u0304");
+const QString y_bar = QStringLiteral("y\u0304");
+
+} // namespace
+
+Tscatter_stats scatter_statistics(const Trealdata& xs, const Trealdata& ys, std::int32_t n)
+{
+    Tscatter_stats s;
+    s.n = QString::number(n);
+    if (n <= 0) {
+        s.sum_x = s.sum_xx = s.sum_y = s.sum_yy = QStringLiteral("0");
+        s.mean_x = s.var_x = s.dev_x = s.mean_y = s.var_y = s.dev_y = s.cov = s.r = not_available;
+        return s;
+    }
+    extended sx = 0, sxx = 0, sy = 0, syy = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        sx += xs[i];
+        sxx += xs[i] * xs[i];
+        sy += ys[i];
+        syy += ys[i] * ys[i];
+    }
+    const extended mean_x = sx / n, mean_y = sy / n;
+    // Rounding can leave a tiny negative variance for equal values.
+    const extended var_x = std::max(sxx / n - mean_x * mean_x, extended{0});
+    const extended var_y = std::max(syy / n - mean_y * mean_y, extended{0});
+    const extended dev_x = std::sqrt(var_x), dev_y = std::sqrt(var_y);
+    extended sxy = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+        sxy += (xs[i] - mean_x) * (ys[i] - mean_y);
+    sxy /= n;
+    int err = 0;
+    const extended r = safe_divide(err, sxy, dev_x * dev_y);
+    s.sum_x = general(sx);
+    s.mean_x = general(mean_x);
+    s.sum_xx = general(sxx);
+    s.var_x = general(var_x);
+    s.dev_x = general(dev_x);
+    s.sum_y = general(sy);
+    s.mean_y = general(mean_y);
+    s.sum_yy = general(syy);
+    s.var_y = general(var_y);
+    s.dev_y = general(dev_y);
+    s.cov = general(sxy);
+    s.r = err != 0 ? not_available : general(r);
+    return s;
+}
+
+TScatter2Form::TScatter2Form(QWidget* parent) : platform::Window(parent)
 {
     setObjectName("Scatter2Form");
     setWindowTitle("");
+    setWindowFlag(Qt::Tool);
     resize(designed_width, designed_height);
+
+    Panel1 = new QFrame(client());
+    Panel1->setObjectName("Panel1");
+    Panel1->setAutoFillBackground(true);
+    Panel1->setGeometry(0, 0, designed_width, 24);
+    int left = 2;
+    const auto button = [this, &left](QToolButton*& b, const char* name, const char* text, const char* hint) {
+        b = new QToolButton(Panel1);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setGeometry(left, 1, 32, 22);
+        left += 32;
+    };
+    button(OpenButton, "OpenButton", "Open", "Open point file");
+    button(SaveButton, "SaveButton", "Save", "Save point file");
+    button(SaveasButton, "SaveasButton", "As", "Save point file as");
+    button(CutButton, "CutButton", "Cut", "Cut");
+    button(CopyButton, "CopyButton", "Copy", "Copy");
+    button(PasteButton, "PasteButton", "Pst", "Paste");
+    button(SendButton, "SendButton", "Send", "Send points to the main window");
+    button(ClearButton, "ClearButton", "Clr", "Clear points");
+    button(SpeedButton1, "SpeedButton1", "Stat", "Statistics");
+    button(SpeedButton2, "SpeedButton2", "Tab", "Redraw the table");
+
+    Panel2 = new QFrame(client());
+    Panel2->setObjectName("Panel2");
+    Panel2->setAutoFillBackground(true);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setGeometry(0, 24, 241, 209);
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(symbol_picture(56, {
+                                             {{"n", 0}},
+                                             {{sigma + "x", 0}},
+                                             {{x_bar, 0}},
+                                             {{sigma + "x", 0}, {"2", 1}},
+                                             {{"s", 0}, {"x", -1}, {"2", 1}},
+                                             {{"s", 0}, {"x", -1}},
+                                             {{"s", 0}, {"xy", -1}},
+                                             {{"s", 0}, {"xy", -1}, {"/(s", 0}, {"x", -1}, {"s", 0}, {"y", -1}, {")", 0}},
+                                         }));
+    Image1->setGeometry(0, 16, 56, 8 * symbol_row);
+    Image2 = new QLabel(Panel2);
+    Image2->setObjectName("Image2");
+    Image2->setPixmap(symbol_picture(56, {
+                                             {{sigma + "y", 0}},
+                                             {{y_bar, 0}},
+                                             {{sigma + "y", 0}, {"2", 1}},
+                                             {{"s", 0}, {"y", -1}, {"2", 1}},
+                                             {{"s", 0}, {"y", -1}},
+                                         }));
+    Image2->setGeometry(128, 48, 56, 5 * symbol_row);
+    struct Place {
+        QLabel* TScatter2Form::*label;
+        const char* name;
+        int left, top;
+    };
+    const Place places[] = {
+        {&TScatter2Form::Label12, "Label12", 56, 16},  {&TScatter2Form::Label1, "Label1", 56, 40},
+        {&TScatter2Form::Label2, "Label2", 56, 64},    {&TScatter2Form::Label3, "Label3", 56, 88},
+        {&TScatter2Form::Label4, "Label4", 56, 112},   {&TScatter2Form::Label5, "Label5", 56, 136},
+        {&TScatter2Form::Label11, "Label11", 56, 160}, {&TScatter2Form::Label13, "Label13", 56, 184},
+        {&TScatter2Form::Label6, "Label6", 184, 48},   {&TScatter2Form::Label7, "Label7", 184, 72},
+        {&TScatter2Form::Label8, "Label8", 184, 96},   {&TScatter2Form::Label9, "Label9", 184, 120},
+        {&TScatter2Form::Label10, "Label10", 184, 144},
+    };
+    for (const Place& p : places) {
+        auto* label = new QLabel(Panel2);
+        label->setObjectName(p.name);
+        label->setGeometry(p.left, p.top, p.left == 56 ? 72 : 56, symbol_height);
+        this->*p.label = label;
+    }
+    Panel2->hide();
+
+    Label14 = new QLabel(QString(40, QChar('_')), client());
+    Label14->setObjectName("Label14");
+    Label14->setGeometry(0, table_top, designed_width, symbol_height);
+
+    const auto on = [this](QToolButton* b, void (TScatter2Form::*handler)()) {
+        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    on(OpenButton, &TScatter2Form::OpenButtonClick);
+    on(SaveButton, &TScatter2Form::SaveButtonClick);
+    on(SaveasButton, &TScatter2Form::SaveasButtonClick);
+    on(CutButton, &TScatter2Form::CutButtonClick);
+    on(CopyButton, &TScatter2Form::CopyButtonClick);
+    on(PasteButton, &TScatter2Form::PasteButtonClick);
+    on(SendButton, &TScatter2Form::SendButtonClick);
+    on(ClearButton, &TScatter2Form::ClearButtonClick);
+    on(SpeedButton1, &TScatter2Form::SpeedButton1Click);
+    on(SpeedButton2, &TScatter2Form::SpeedButton2Click);
+}
+
+void TScatter2Form::changeEvent(QEvent* event)
+{
+    platform::Window::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        FormActivate();
+    else
+        FormDeactivate();
+}
+
+void TScatter2Form::calc_stats()
+{
+    if (!Form2)
+        return;
+    const Tscatter_stats s = scatter_statistics(*Form2->scatter_x, *Form2->scatter_y, Form2->scatter_count());
+    const std::pair<QLabel*, const QString*> texts[] = {
+        {Label12, &s.n},     {Label1, &s.sum_x},  {Label2, &s.mean_x},  {Label3, &s.sum_xx}, {Label4, &s.var_x},
+        {Label5, &s.dev_x},  {Label6, &s.sum_y},  {Label7, &s.mean_y},  {Label8, &s.sum_yy}, {Label9, &s.var_y},
+        {Label10, &s.dev_y}, {Label11, &s.cov},   {Label13, &s.r},
+    };
+    for (const auto& [label, text] : texts)
+        label->setText(*text);
+}
+
+void TScatter2Form::paintdata()
+{
+    repaint_now();
+    platform::Canvas& c = canvas();
+    c.textout(0, 30, QStringLiteral("labels"));
+    c.textout(120, 30, QStringLiteral("x coords"));
+    c.textout(200, 30, QStringLiteral("y coords"));
+    if (!Form2)
+        return;
+    const std::int32_t n = Form2->scatter_count();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const int y = row_height * i + table_top;
+        c.textout(120, y, format_general_qs((*Form2->scatter_x)[i], table_precision, table_exponent_digits));
+        c.textout(200, y, format_general_qs((*Form2->scatter_y)[i], table_precision, table_exponent_digits));
+    }
+}
+
+void TScatter2Form::FormActivate()
+{
+    erase_green();
+    guarded(403, message_activate, [this] {
+        calc_stats();
+        const std::int32_t n = Form2 ? Form2->scatter_count() : 0;
+        Label14->move(Label14->x(), row_height * n + table_top);
+        paintdata();
+    });
+}
+
+void TScatter2Form::send_points()
+{
+    if (!Form2)
+        return;
+    Form2->draw_all_scatter_points(*Form2->screen_canvas);
+    Form2->repaint_now();
+}
+
+void TScatter2Form::erase_green()
+{
+    if (Form2 && Form2->green_shown)
+        Form2->rubout_green();
+}
+
+void TScatter2Form::FormDeactivate()
+{
+    erase_green();
+    send_points();
+}
+
+void TScatter2Form::SendButtonClick()
+{
+    erase_green();
+    guarded(405, message_send, [this] { send_points(); });
+}
+
+void TScatter2Form::ClearButtonClick()
+{
+    if (!Form2)
+        return;
+    erase_green();
+    Form2->scatter_x->clear();
+    Form2->scatter_y->clear();
+}
+
+void TScatter2Form::SpeedButton1Click()
+{
+    erase_green();
+    guarded(410, message_display, [this] {
+        if (!Panel2->isHidden()) {
+            Panel2->hide();
+            paintdata();
+        } else {
+            calc_stats();
+            Panel2->show();
+        }
+    });
+}
+
+void TScatter2Form::SpeedButton2Click()
+{
+    erase_green();
+    paintdata();
+}
+
+void TScatter2Form::CutButtonClick() {}
+void TScatter2Form::CopyButtonClick() {}
+void TScatter2Form::PasteButtonClick() {}
+
+void TScatter2Form::OpenButtonClick()
+{
+    if (!Form2)
+        return;
+    erase_green();
+    guarded(409, message_load, [this] {
+        const QString name = platform::dialogs().open_file(point_dialog());
+        if (name.isEmpty())
+            return;
+        Tpoint_list points;
+        try {
+            points = read_point_file(name);
+        } catch (const EInOutError& e) {
+            // The old points stay.
+            information_box(409, QString::fromStdString(e.what()), message_load);
+            return;
+        }
+        // Fresh arrays of the document's kind, swapped in whole.
+        const auto count = static_cast<std::int32_t>(points.x.size());
+        const auto fresh = [count](const Trealdata& like) {
+            return std::make_unique<Trealdata>(like.reserved3, like.reserved4, std::max(like.capacity, count),
+                                               like.increment, like.auto_expand);
+        };
+        std::unique_ptr<Trealdata> xs = fresh(*Form2->scatter_x), ys = fresh(*Form2->scatter_y);
+        for (std::size_t i = 0; i < points.x.size(); ++i)
+            if (!xs->add(points.x[i]) || !ys->add(points.y[i]))
+                throw EInOutError("The scatter arrays cannot take every point");
+        Form2->scatter_x = std::move(xs);
+        Form2->scatter_y = std::move(ys);
+        setWindowTitle(open_caption_start + name);
+        file_name = name;
+        send_points();
+    });
+}
+
+void TScatter2Form::write_file(int box, const QString& message)
+{
+    try {
+        write_point_file(file_name, *Form2->scatter_x, *Form2->scatter_y, Form2->scatter_count());
+    } catch (const EInOutError& e) {
+        // The old file stays whole.
+        information_box(box, QString::fromStdString(e.what()), message);
+    }
+}
+
+void TScatter2Form::SaveButtonClick()
+{
+    if (!Form2)
+        return;
+    erase_green();
+    if (file_name.isEmpty()) {
+        SaveasButtonClick();
+        return;
+    }
+    guarded(408, message_save, [this] { write_file(408, message_save); });
+}
+
+void TScatter2Form::SaveasButtonClick()
+{
+    if (!Form2)
+        return;
+    erase_green();
+    guarded(407, message_save, [this] {
+        const QString name = platform::dialogs().save_file(point_dialog());
+        if (name.isEmpty())
+            return;
+        file_name = name;
+        setWindowTitle(name);
+        write_file(407, message_save);
+    });
 }

@@ -1,0 +1,330 @@
+// The scatter window: statistics, the table, point files and the hand-over
+// of the points to the main window.
+#include "app/main_window_fixture.h"
+#include "app/startup.h"
+#include "scatter/point_file.h"
+#include "scatter/scatter_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::pair<extended, extended>>;
+
+struct Arrays {
+    Trealdata x{0, 0, 16, 16, true};
+    Trealdata y{0, 0, 16, 16, true};
+
+    explicit Arrays(const Points& points)
+    {
+        for (const auto& [a, b] : points) {
+            x.add(a);
+            y.add(b);
+        }
+    }
+};
+
+std::vector<QString> texts(const Tscatter_stats& s)
+{
+    return {s.n,     s.sum_x,  s.mean_x, s.sum_xx, s.var_x, s.dev_x, s.sum_y,
+            s.mean_y, s.sum_yy, s.var_y,  s.dev_y,  s.cov,   s.r};
+}
+
+TEST(ScatterStatistics, PopulationFormsWithSixDigits)
+{
+    struct Case {
+        const char* name;
+        Points points;
+        std::vector<QString> shown; // n, x: sum, mean, sum of squares, variance, deviation; y the same; cov, r
+    };
+    const std::vector<Case> cases = {
+        {"a line through the origin",
+         {{1, 2}, {2, 4}, {3, 6}},
+         {"3", "6", "2", "14", "0.666667", "0.816497", "12", "4", "56", "2.66667", "1.63299", "1.33333", "1"}},
+        {"no points", {}, {"0", "0", "N/A", "0", "N/A", "N/A", "0", "N/A", "0", "N/A", "N/A", "N/A", "N/A"}},
+        {"one point", {{5, -7}}, {"1", "5", "5", "25", "0", "0", "-7", "-7", "49", "0", "0", "0", "N/A"}},
+        {"equal values whose variance rounds below 0",
+         {{0.7L, 1}, {0.7L, 2}, {0.7L, 3}, {0.7L, 4}, {0.7L, 5}},
+         {"5", "3.5", "0.7", "2.45", "0", "0", "15", "3", "55", "2", "1.41421", "0", "N/A"}},
+        {"falling", {{1, 3}, {2, 2}, {3, 1}},
+         {"3", "6", "2", "14", "0.666667", "0.816497", "6", "2", "14", "0.666667", "0.816497", "-0.666667", "-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Arrays arrays(c.points);
+        EXPECT_EQ(texts(scatter_statistics(arrays.x, arrays.y, arrays.x.size)), c.shown);
+    }
+}
+
+class ScatterWindow : public support::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        window = Scatter2Form;
+        ASSERT_NE(window, nullptr);
+        form->setup_axes(0, 0, 0, 100, 0, 100, 0, 0, 0, form->axes_flags);
+    }
+
+    void points(const Points& list)
+    {
+        form->scatter_x->clear();
+        form->scatter_y->clear();
+        for (const auto& [x, y] : list) {
+            form->scatter_x->add(x);
+            form->scatter_y->add(y);
+        }
+    }
+
+    Points stored() const
+    {
+        Points list;
+        for (int i = 0; i < form->scatter_count(); ++i)
+            list.emplace_back((*form->scatter_x)[i], (*form->scatter_y)[i]);
+        return list;
+    }
+
+    QString file(const char* name, const QByteArray& bytes) const
+    {
+        const QString path = home.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // Whether the main window's picture shows a point's marker at world (x, y).
+    bool marker_shown(extended x, extended y) const
+    {
+        int out = 0;
+        const int px = form->screenx(x, out), py = form->screeny(y, out);
+        return (form->image().pixel(px, py) & 0xFFFFFF) == 0x0000FFu;
+    }
+
+    void blank_main_window() { form->canvas().fill_rect(form->image().rect()); }
+
+    TScatter2Form* window = nullptr;
+};
+
+TEST_F(ScatterWindow, StartsHiddenWithAnEmptyCaptionAndItsStatisticsHidden)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_EQ(window->size(), QSize(341, 480));
+    EXPECT_TRUE(window->Panel2->isHidden());
+    EXPECT_EQ(window->Panel2->geometry(), QRect(0, 24, 241, 209));
+    EXPECT_EQ(window->Label14->text(), QString(40, '_'));
+    const std::vector<QToolButton*> buttons = {
+        window->OpenButton, window->SaveButton, window->SendButton, window->ClearButton,
+        window->CutButton,  window->CopyButton, window->PasteButton, window->SaveasButton,
+        window->SpeedButton1, window->SpeedButton2};
+    for (QToolButton* b : buttons)
+        EXPECT_EQ(b->parentWidget(), window->Panel1);
+    EXPECT_LT(window->OpenButton->x(), window->SaveButton->x());
+    EXPECT_LT(window->ClearButton->x(), window->SpeedButton1->x());
+    EXPECT_EQ(window->Label13->geometry().topLeft(), QPoint(56, 184));
+    EXPECT_EQ(window->Label10->geometry().topLeft(), QPoint(184, 144));
+}
+
+TEST_F(ScatterWindow, ActivationShowsTheStatisticsAndTheTableWithTheLineBelowIt)
+{
+    points({{1, 2}, {1.23456e-5L, -250000}, {3, 6}});
+    std::vector<std::string> calls;
+    window->canvas().record = &calls;
+    window->FormActivate();
+    window->canvas().record = nullptr;
+    EXPECT_EQ(window->Label12->text(), "3");
+    EXPECT_EQ(window->Label1->text(), "4.00001");
+    EXPECT_EQ(window->Label14->y(), 20 * 3 + 50);
+    std::vector<std::string> texts;
+    for (const std::string& call : calls)
+        if (call.rfind("textout", 0) == 0)
+            texts.push_back(call.substr(0, std::min(call.find(" brush="), call.find(" font="))));
+    EXPECT_EQ(texts, (std::vector<std::string>{"textout 0 30 labels", "textout 120 30 x coords",
+                                               "textout 200 30 y coords", "textout 120 50 1", "textout 200 50 2",
+                                               "textout 120 70 1.2346E-05", "textout 200 70 -2.5E05",
+                                               "textout 120 90 3", "textout 200 90 6"}));
+}
+
+TEST_F(ScatterWindow, TheStatisticsButtonShowsAndHidesThePanel)
+{
+    points({{1, 2}, {2, 4}, {3, 6}});
+    window->SpeedButton1->click();
+    EXPECT_FALSE(window->Panel2->isHidden());
+    EXPECT_EQ(window->Label4->text(), "0.666667");
+    EXPECT_EQ(window->Label13->text(), "1");
+    window->SpeedButton1->click();
+    EXPECT_TRUE(window->Panel2->isHidden());
+}
+
+TEST_F(ScatterWindow, OpenReplacesThePointsSetsTheCaptionAndDrawsThem)
+{
+    points({{90, 90}});
+    const QString path = file("four.crd", "10\n20\n30\n40\n");
+    support::ScriptedDialogs script;
+    script.expect_open_file(path);
+    blank_main_window();
+    window->OpenButton->click();
+    EXPECT_EQ(stored(), (Points{{10, 20}, {30, 40}}));
+    EXPECT_EQ(window->windowTitle(), "Scatter points " + path);
+    EXPECT_EQ(window->file_name, path);
+    EXPECT_TRUE(marker_shown(10, 20));
+    ASSERT_EQ(script.file_requests().size(), 1u);
+    EXPECT_EQ(script.file_requests()[0].filter, "scatter graph points|*.crd");
+    EXPECT_EQ(script.file_requests()[0].default_ext, ".crd");
+    EXPECT_NE(form->file_name, path) << "the document's own name is apart";
+}
+
+TEST_F(ScatterWindow, AFailedOpenSaysWhyAndKeepsThePoints)
+{
+    std::string many;
+    for (int i = 0; i <= point_file_max_points; ++i)
+        many += "1\n2\n";
+    struct Case {
+        const char* name;
+        QString path;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"missing", home.filePath("missing.crd"), "Cannot open"},
+        {"too many points", file("many.crd", QByteArray::fromStdString(many)), "64000"},
+        {"too large", file("big.crd", QByteArray(static_cast<int>(point_file_size_limit) + 1, '\n')),
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        points({{1, 2}, {3, 4}});
+        support::ScriptedDialogs script;
+        script.expect_open_file(c.path).expect_information_box(409);
+        window->OpenButtonClick();
+        script.verify();
+        ASSERT_EQ(script.information_boxes().size(), 1u);
+        EXPECT_EQ(script.information_boxes()[0].message, "Error occured loading scatter points");
+        EXPECT_TRUE(script.information_boxes()[0].more_info.contains(c.why))
+            << script.information_boxes()[0].more_info.toStdString();
+        EXPECT_EQ(stored(), (Points{{1, 2}, {3, 4}}));
+        EXPECT_EQ(window->windowTitle(), "");
+    }
+    support::ScriptedDialogs cancelled;
+    cancelled.expect_open_file("");
+    window->OpenButtonClick();
+    EXPECT_EQ(stored(), (Points{{1, 2}, {3, 4}}));
+}
+
+TEST_F(ScatterWindow, SaveWithoutANameSavesAsAndThenUnderThatName)
+{
+    points({{1, 2}, {3, 4}});
+    const QString path = home.filePath("saved.crd");
+    {
+        support::ScriptedDialogs script;
+        script.expect_save_file(path);
+        window->SaveButton->click();
+    }
+    EXPECT_EQ(window->windowTitle(), path);
+    EXPECT_EQ(window->file_name, path);
+    EXPECT_EQ(contents(path), " 1.00000000000000E+0000\n 2.00000000000000E+0000\n"
+                              " 3.00000000000000E+0000\n 4.00000000000000E+0000\n");
+    points({{5, 6}});
+    {
+        support::ScriptedDialogs script; // no dialog now
+        window->SaveButtonClick();
+    }
+    EXPECT_EQ(contents(path), " 5.00000000000000E+0000\n 6.00000000000000E+0000\n");
+}
+
+TEST_F(ScatterWindow, AFailedSaveShowsItsBoxAndKeepsTheOldFile)
+{
+    points({{1, 2}});
+    {
+        support::ScriptedDialogs script;
+        script.expect_save_file(home.filePath("no such folder/a.crd")).expect_information_box(407);
+        window->SaveasButtonClick();
+    }
+    // The name is a folder: the save cannot replace it.
+    const QString folder = home.filePath("folder.crd");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    window->file_name = folder;
+    {
+        support::ScriptedDialogs script;
+        script.expect_information_box(408);
+        window->SaveButtonClick();
+        EXPECT_EQ(script.information_boxes().at(0).message, "Error occured saving scatter points");
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(ScatterWindow, ClearEmptiesThePointsWithoutARepaint)
+{
+    points({{10, 20}, {30, 40}});
+    form->repaint_now();
+    ASSERT_TRUE(marker_shown(10, 20));
+    window->ClearButton->click();
+    EXPECT_EQ(form->scatter_count(), 0);
+    EXPECT_TRUE(marker_shown(10, 20)) << "gone only at the next repaint";
+    form->repaint_now();
+    EXPECT_FALSE(marker_shown(10, 20));
+}
+
+TEST_F(ScatterWindow, SendAndDeactivationDrawThePointsOnTheMainWindow)
+{
+    points({{10, 20}});
+    blank_main_window();
+    window->SendButton->click();
+    EXPECT_TRUE(marker_shown(10, 20));
+    blank_main_window();
+    window->FormDeactivate();
+    EXPECT_TRUE(marker_shown(10, 20));
+}
+
+TEST_F(ScatterWindow, TheScatterMenuItemsDoWhatTheButtonsDo)
+{
+    const QString path = file("menu.crd", "10\n20\n");
+    {
+        support::ScriptedDialogs script;
+        script.expect_open_file(path);
+        form->green_shown = true;
+        form->ScatterOpen1->trigger();
+        EXPECT_FALSE(form->green_shown);
+    }
+    EXPECT_EQ(stored(), (Points{{10, 20}}));
+    EXPECT_EQ(window->windowTitle(), "Scatter points " + path);
+
+    points({{7, 8}});
+    form->ScatterSave1->trigger();
+    EXPECT_EQ(contents(path), " 7.00000000000000E+0000\n 8.00000000000000E+0000\n");
+
+    const QString other = home.filePath("other.crd");
+    {
+        support::ScriptedDialogs script;
+        script.expect_save_file(other);
+        form->ScatterSaveas1->trigger();
+    }
+    EXPECT_EQ(window->windowTitle(), other);
+    EXPECT_EQ(contents(other), contents(path));
+
+    form->green_shown = true;
+    form->ScatterClear1->trigger();
+    EXPECT_FALSE(form->green_shown);
+    EXPECT_EQ(form->scatter_count(), 0);
+}
+
+} // namespace
