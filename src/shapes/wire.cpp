@@ -1,5 +1,6 @@
 #include "shapes/wire.h"
 
+#include "app/main_window.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
 #include "tools/tangent.h"
@@ -14,6 +15,52 @@ const char* const damaged = "Damaged shape record";
 } // namespace
 
 Twire::Twire(TForm2& form_) : form(&form_) {}
+
+Twire::~Twire()
+{
+    // Already out of its collection, which still names it.
+    if (TCollectionBase* shapes = collection()) {
+        for (int i = 0; i < shapes->count(); ++i) {
+            auto& other = static_cast<Twire&>(shapes->item(i));
+            if (other.base_wire == this)
+                other.base_wire = nullptr;
+        }
+    }
+    if (!form)
+        return;
+    if (form->current_wire == this)
+        form->current_wire = nullptr;
+    Tcollection<Ttangent>& lines = form->tangents;
+    for (int i = lines.count() - 1; i >= 0; --i)
+        if (lines[i].wire == this)
+            lines.free(i);
+}
+
+std::vector<Ttangent*> Twire::edges() const
+{
+    std::vector<Ttangent*> found;
+    if (!first_edge || !form)
+        return found;
+    const Tcollection<Ttangent>& lines = form->tangents;
+    const int first = lines.index_of_item(first_edge);
+    if (first < 0)
+        return found;
+    const std::int64_t last = std::int64_t{first} + point_count - 2;
+    for (std::int64_t i = first; i <= last && i < lines.count(); ++i) {
+        Ttangent& line = lines[static_cast<int>(i)];
+        if (line.wire == this)
+            found.push_back(&line);
+    }
+    return found;
+}
+
+void Twire::delete_segments()
+{
+    const std::vector<Ttangent*> own = edges();
+    first_edge = nullptr;
+    for (auto it = own.rbegin(); it != own.rend(); ++it)
+        form->tangents.free(**it);
+}
 
 Twire& Twire::Create(Tcollection<Twire>& collection, TForm2& form)
 {

@@ -7,6 +7,7 @@
 #include "app/collection.h"
 
 #include <cstdint>
+#include <vector>
 
 class TForm2;
 class TextReader;
@@ -29,6 +30,17 @@ public:
     static Twire& load(TextReader& file, Tcollection<Twire>& collection, TForm2& form);
 
     explicit Twire(TForm2& form);
+    // Nothing keeps naming the freed shape: the other shapes' base links,
+    // the main window's shape being entered; lines still owned by it are
+    // freed.
+    ~Twire() override;
+
+    // The shape's edges in order: the point_count - 1 lines of the main
+    // window's lines collection from first_edge on (only those that are its
+    // own).
+    std::vector<Ttangent*> edges() const;
+    // Frees the edges, the last first; first_edge becomes none.
+    void delete_segments();
 
     std::int32_t point_count = 0;  // vertex clicks taken
     bool spare_flag = false;
