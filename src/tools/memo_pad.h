@@ -1,8 +1,12 @@
 #pragma once
 
-// The memo pad window.
+// The memo pad window: a plain modeless window with a tool strip of three
+// small buttons whose clicks do nothing. It shows and stores nothing.
 
 #include <QWidget>
+
+class QToolBar;
+class QToolButton;
 
 class TLogForm : public QWidget {
     Q_OBJECT
@@ -11,4 +15,11 @@ public:
     static constexpr int designed_height = 480;
 
     explicit TLogForm(QWidget* parent = nullptr);
+
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton *CutButton = nullptr, *CopyButton = nullptr, *PasteButton = nullptr;
+
+    void CutButtonClick();
+    void CopyButtonClick();
+    void PasteButtonClick();
 };

@@ -1,7 +1,11 @@
 #include "tools/textbox.h"
 
+#include "formula/text_measure.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
+#include "plotwindow/papercanvas.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <memory>
@@ -51,6 +55,43 @@ std::string Tbox_textbox::font_name(std::int32_t index)
     case 1: return "arial";
     case 2: return "comic sans MS";
     default: return "";
+    }
+}
+
+void Tbox_textbox::draw(Tpapercanvas& canvas)
+{
+    unsigned font_style = 0;
+    if (bold)
+        font_style |= platform::fsBold;
+    if (italic)
+        font_style |= platform::fsItalic;
+    if (underline)
+        font_style |= platform::fsUnderline;
+    canvas.set_font(font_name(font_index), font_height, font_style, text_colour);
+    canvas.set_brush(back_colour, platform::bsSolid);
+    canvas.set_pen(frame_colour, platform::pmCopy, platform::psSolid, frame_width);
+
+    const platform::Font& font = canvas.canvas->font;
+    std::vector<QString> texts;
+    std::vector<int> heights;
+    texts.reserve(lines.size());
+    heights.reserve(lines.size());
+    int text_height = 0, widest = 0;
+    for (const std::string& line : lines) {
+        texts.push_back(QString::fromStdString(line));
+        heights.push_back(text_measure().text_height(font, texts.back()));
+        text_height += heights.back();
+        widest = std::max(widest, text_measure().text_width(font, texts.back()) + 3);
+    }
+    box.height = 2 * margin_y + 2 + text_height;
+    box.width = widest + 2 * margin_x + 1;
+
+    canvas.rectangle(box.left, box.top, box.left + box.width, box.top + box.height);
+    const int x = box.left + margin_x + 2;
+    int y = box.top + margin_y + 1;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        canvas.textout(x, y, texts[i]);
+        y += heights[i];
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TForm2;
+class Tpapercanvas;
 class TextReader;
 class TextWriter;
 
@@ -49,6 +50,12 @@ public:
     static Tbox_textbox& Create(Tcollection<Tbox_textbox>& collection, std::int32_t left, std::int32_t top,
                                 const std::vector<std::string>& lines, const Ttextbox_style& style,
                                 TForm2& form, std::int32_t& next_tag);
+
+    // Draws the filled, framed box with its lines in its own font, brush and
+    // pen, after setting its width and height from the lines' text sizes and
+    // the margins (a box without lines and margins 0 is 1 x 2 pixels); the
+    // place stays.
+    void draw(Tpapercanvas& canvas);
 
     // Name of a font index; empty (the platform's default font) for any index
     // but 0, 1 and 2.
