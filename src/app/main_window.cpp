@@ -54,6 +54,7 @@ TForm2::~TForm2()
     // collections go, graphs first.
     pointsets.clear();
     tangents.clear();
+    wires.clear();
     if (installed_idle_ && platform::Application::instance())
         platform::Application::instance()->set_idle_handler({});
     if (Form2 == this)
@@ -180,7 +181,7 @@ void TForm2::set_environment_defaults()
     y_pi_scale = false;
 
     next_tag = 1;
-    show_invariant = false;
+    invariant_shown = centre_shown = false;
     de_pointset = nullptr;
     fit_pointset = nullptr;
     drag_kind = 8;

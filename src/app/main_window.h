@@ -28,6 +28,8 @@ class QMenuBar;
 class QPushButton;
 class QToolButton;
 class QButtonGroup;
+class QComboBox;
+class QSpinBox;
 class QWidget;
 
 class Tbox_angle;
@@ -39,6 +41,11 @@ class Ttangent;
 class Twire;
 class tpointset;
 class Tformula;
+class Trmsopt;
+// Frees the fit's minimiser where its class is complete.
+struct Trmsopt_deleter {
+    void operator()(Trmsopt* optimiser) const;
+};
 struct Tbox;
 struct Tymxc;
 enum class Tentry_purpose;
@@ -144,7 +151,8 @@ public:
     std::int16_t tool_mode = -2;
     std::int32_t drag_kind = 8;
     std::int32_t transform_type = 0;
-    bool show_invariant = false;          // invariant line or centre shown
+    bool invariant_shown = false;         // the invariant-line marker is on the paper
+    bool centre_shown = false;            // the centre marker is on the paper
     bool mouse_down = false;              // the left button is held in a tool
     bool green_shown = false;             // the area tool's boundary path is shown
     bool green_rubout_armed = true;       // a shown path is erased at the next release
@@ -153,7 +161,68 @@ public:
     extended exact_x = 0, exact_y = 0;
     bool wires_changed = false;
     extended direction_x = 0, direction_y = 0;  // scratch direction vector
-    std::int32_t maths_error = 0;         // failure code of the intersection solver
+    std::int32_t maths_error = 0;         // failure code of the intersection solver and the fit
+
+    // Shapes (shapes/shape_commands.cpp).
+    Twire* current_wire = nullptr;        // the shape being entered
+    extended vertex_x = 0, vertex_y = 0;  // world point of its last vertex
+    std::int32_t first_vertex_px = 0, first_vertex_py = 0;  // pixel of its first vertex
+    extended first_vertex_x = 0, first_vertex_y = 0;        // world point of its first vertex
+    // "Enter a shape": tool mode 15 with a new empty shape; box 156.
+    void SpeedButton23Click();
+    // A vertex of the shape being entered at the pixel (x, y) (the typed
+    // point with exact_mouse): an edge from the last vertex, the vertex mark.
+    // A vertex within 2 pixels of the first closes the polygon on it.
+    void shape_vertex(int x, int y);
+    // Flips the shape's selection: handles shown, or hidden and the edges
+    // drawn again; every base link cleared and the slider made neutral.
+    void toggle_wire_selection(Twire& shape);
+    void reset_base_wires();
+    // Every selected shape without a base gets an image, in collection order.
+    void check_base_wires();
+    void setup_new_wires();
+    // An image of the shape on top of it, selected and current; the shape
+    // becomes unselected.
+    Twire& setup_one_wire(Twire& base);
+    // Frees every shape without edges, the last first.
+    void delete_empty_wires();
+    // Frees every shape whose edges match those of an earlier shape one to
+    // one; the earlier one stays selected when either was.
+    void delete_duplicate_wires();
+    // Frees the shape with its edges.
+    void free_wire(Twire& shape);
+
+    // Transformations (shapes/transformations.cpp). transform_type is the
+    // kind: 1 rotate, 2 and 3 reflect, 4 enlarge, 5 and 6 stretch, 7 and 8
+    // shear, 9 matrix, 10 translate.
+    extended rotate_centre_x = 0, rotate_centre_y = 0;
+    extended enlarge_centre_x = 0, enlarge_centre_y = 0;
+    // P1 and P2 of the mirror or invariant line, and that line clipped to
+    // the view as last drawn.
+    extended invariant_x1 = 0, invariant_y1 = 0, invariant_x2 = 0, invariant_y2 = 0;
+    extended preview_x1 = 0, preview_y1 = 0, preview_x2 = 0, preview_y2 = 0;
+    // "Rotate", "Reflect", "Enlarge", "Stretch", "Shear": the tool mode and
+    // kind only.
+    void SpeedButton24Click();
+    void SpeedButton25Click();
+    void SpeedButton26Click();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
+    // Moves every selected shape edge to the image of its base edge under the
+    // current kind with parameter x. A translation vector that does not parse
+    // throws EConvertError; the edges moved before stay moved.
+    void update_transform(extended x);
+    // The reflection in the mirror line P1P2 of every selected shape, which
+    // first gets a fresh image; the line becomes the shown marker.
+    void reflect_wires();
+    // The centre marker at the world point (x, y).
+    void label_centre(Tpapercanvas& canvas, extended x, extended y);
+    void rubout_centre();
+    void rubout_invariant();
+    // The invariant line P1P2 clipped to the view, dotted in not-copy mode.
+    void show_invariant(Tpapercanvas& canvas);
+    void set_invariant_shown();
+    void set_centre_shown();
 
     // The first N >= 1 for which $HOME/Tallix95_pages/pageN.tl2 does not exist.
     static std::int32_t first_free_page_number();
@@ -357,9 +426,68 @@ public:
     // Tool modes and view (app/view_commands.cpp)
     // ======================================================================
 
+    // tool_mode := mode and the window's cursor of that slot. Putting a tool
+    // button down from the program (setChecked) runs no click handler.
     void set_cursor(int mode);
+    // Select mode with the Select button down.
     void reset_arrow();
     void enable_panel6(bool on);
+    // The hourglass for the whole screen; stop_hourglass (only while it is
+    // on) puts the tool's cursor and the screen's default back.
+    void set_hourglass();
+    void stop_hourglass();
+    bool hourglass_on = false;
+    // Range guard of the parameter range (the view's is TForm3::check_overflow);
+    // false when the ends are no usable numbers.
+    static bool check_T_overflow(extended& t_min, extended& t_max);
+
+    // View effects. Each new view passes the range guard and the outer bounds
+    // before the full recalculation; a view the guard cannot make usable is
+    // not taken. zoom_rectangle: mode 2 (in) or 3 (out) from the press pixel
+    // (px, py) to the corner (bx, by); only more than 2 pixels both ways.
+    void zoom_rectangle(int mode, int px, int py, int bx, int by);
+    // One wheel notch: down zooms out by 1.1 about the last mouse position,
+    // up in by 0.9 about the last corner of the zoom rectangle.
+    void wheel_zoom(bool up);
+    // Both axes at the coarser world size per pixel (box 128).
+    void equal_scales();
+    // The low eight bits of axes_flags from the paper buttons.
+    void update_paper(bool whole_x, bool whole_y);
+    // The view shifted by the world difference between the press and the
+    // release pixel; with "Move text boxes with drag" the text boxes follow.
+    void drag_paper(int px, int py, int rx, int ry);
+
+    // Exact coordinates: a left press at (0, 0) carrying Edit4, Edit5 as the
+    // world point, in the point-taking modes (boxes 171, 172).
+    void SpeedButton32Click();
+    // The tool modes that take a point and so accept typed coordinates.
+    static bool takes_exact_point(int mode);
+
+    // The commands of the tool bar and the menus.
+    void SpeedButton8Click();       // Select mode (box 135)
+    void DragbtnClick();            // mode 30
+    void Zoomin1Click();            // mode 2, Select button down
+    void Zoomout1Click();           // mode 3
+    void hw11Click();               // equal scales
+    void Changescale1Click();       // axes dialog (box 100)
+    void paper_command(QToolButton* button, bool put_down); // the paper buttons and menu items
+    void EnvirementVariables1Click(); // box 136
+    void Tangentslinestyle1Click();   // box 173
+    void Clear1Click();               // box 143
+    void Showmemopad1Click();
+    void SpeedButton31Click();        // range of t
+    void About1Click();
+    void QuickHelp1Click();
+    void Help1Click();                // box 157
+    void SVG_write_btnClick();
+    // The help page shipped beside the program: help/kurvex.html in the
+    // executable's folder.
+    static QString help_file_path();
+    // Connects the view and command controls; the wheel and Image1.
+    void create_view_commands();
+    void create_tool_commands();
+    // The hidden picture component: kept at the client area's place and size.
+    QWidget* Image1 = nullptr;
 
     // ======================================================================
     // Picking boxes, graphs, lines and scatter points (tools/picking.cpp)
@@ -459,6 +587,12 @@ public:
     // solve, angle, length and area tools.
     std::int32_t click_line1 = -1, click_seg1 = 0;
     std::int32_t click_line2 = -1, click_seg2 = 0;
+    // The length tool's third and fourth clicks.
+    std::int32_t click_line3 = -1, click_seg3 = 0;
+    std::int32_t click_line4 = -1, click_seg4 = 0;
+    // Segments of a solved crossing on its first and second line; of the
+    // length tool's second crossing on lines 3 and 4.
+    std::int32_t meet_seg1 = 0, meet_seg2 = 0, meet_seg3 = 0, meet_seg4 = 0;
 
     // The tools' own mouse work, called by the dispatch for their modes.
     // x, y are client pixels; the tools read the click's point through
@@ -486,8 +620,109 @@ public:
     void chalk_release(int x, int y);           // ends it
     void paper_press(int x, int y);             // 30 (drag kind 9)
     void paper_release(int x, int y);
+    // Second-order initial conditions: the first click's world point, the
+    // gradient of the pair, the slope stroke's unit direction in pixels (y down).
+    extended de_point_x = 0, de_point_y = 0, de_gradient = 0;
+    extended dir_x = 1, dir_y = 0;
+    // Draws, or drawn again erases, the XOR slope stroke: white, 40 pixels
+    // centred on the first click along dir_x, dir_y.
+    void grad_point();
+    // Appends a scatter point to both arrays, or to neither when one refuses it.
+    bool add_scatter_point(extended x, extended y);
     void chalk_edit_press(int x, int y);        // 31 ... 36
     void chalk_edit_release(int x, int y);      // 32, 33: moves or copies the picked group
+
+    // ======================================================================
+    // Chalkboard (shapes/chalk.cpp, shapes/chalk_panel.cpp)
+    // ======================================================================
+
+    Tchalk* current_chalk = nullptr;      // the mark being drawn; cleared when it is freed
+    // The index of the mark with a point whose pixel is nearest to the client
+    // pixel (px, py) and within 5 pixels (squared distance below 25), the
+    // earlier mark of equal distances; start points are not tested. -1 none.
+    int close_chalk(int px, int py) const;
+    // Some point of a and some point of mark j lie closer in pixels than the
+    // two pens allow (squared distance below the sum of the squared widths).
+    // The first such pair is shown by a red line on the window unless j is a.
+    bool connected_chalk(const Tchalk& a, int j);
+    // Some point of mark j lies in a's bounding box, edges included
+    // (find_extent must have been called on a).
+    bool inside_chalk(const Tchalk& a, int j) const;
+    // Appends a copy of a shifted by the pixel difference (dx, dy) as a group
+    // of its own; it becomes current_chalk.
+    Tchalk& do_copy_chalk(const Tchalk& a, int dx, int dy);
+    // Tool mode 29 with the chalk pen in colour, the window canvas's pen
+    // (box 168, then select mode).
+    void start_chalk_mode(platform::Colour colour);
+    // A line on the window canvas from its pen position to (px, py), and
+    // that pixel's world point appended to current_chalk.
+    void auto_chalk(int px, int py);
+
+    // What the chalk tools do at a press or release on client pixel (px, py).
+    // The group is that of the mark close_chalk finds at the press; nothing
+    // happens without one. Marks of a group are visited from the last.
+    // 29: a new mark with the chalk pen becomes current_chalk, the window
+    // canvas's pen set to the chalk pen and moved there; auto_chalk extends it.
+    Tchalk& begin_chalk_mark(int px, int py);
+    void delete_chalk_group(int px, int py);            // 31, repaint
+    // 32 and 33 press: the mark found (or -1) in moving_chalk or copying_chalk
+    // and the press pixel in drag_dx, drag_dy.
+    void pick_chalk(int px, int py, bool copy);
+    void move_chalk_group(int px, int py);              // 32 release, repaint and staged repaint
+    void copy_chalk_group(int px, int py);              // 33 release, the same
+    void rotate_chalk_group(int px, int py);            // 34: 15 degrees anticlockwise, repaint
+    void scale_chalk_group(int px, int py, extended k); // 35: 1.1, 36: 1 / 1.1, repaint
+    // The marks of group, from the last to the first.
+    std::vector<int> chalk_group_indices(std::int32_t group) const;
+    // Frees mark i (current_chalk follows).
+    void free_chalk(int i);
+
+    // The chalk editing tools: each erases a shown boundary path, then
+    // selects its mode (31 ... 36).
+    void delete_chalk_btnClick();
+    void move_chalk_btnClick();
+    void copy_chalk_btnClick();
+    void rotate_chalk_btnClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    // The chalk panel (shapes/chalk_panel.cpp). The colour buttons start
+    // drawing in their colour.
+    void black_btnClick();
+    void red_btnClick();
+    void blue_btnClick();
+    void green_btnClick();
+    void orange_btnClick();
+    void lime_btnClick();
+    // The spin edit's value becomes the chalk pen's width.
+    void SpinEdit1Change();
+    // "Wipe Last" (box 169) and "Wipe All" (box 170).
+    void Wipelast1Click();
+    void Wipeall1Click();
+    void wipe_last_btnClick() { Wipelast1Click(); }
+    void wipe_all_btnClick() { Wipeall1Click(); }
+    // File > Clear.
+    void clear_btnClick();
+    // Grouping (box 126): every mark its own index; with the toggle down,
+    // passes over all ordered pairs join touching marks (the other toggle:
+    // marks with a point in another's box) until a pass joins nothing.
+    void connect_chalk_btnClick();
+    void inside_chalk_btnClick();
+    // Passes and pair tests of the last grouping.
+    std::int32_t chalk_group_passes = 0;
+    std::int64_t chalk_pair_tests = 0;
+    // Adds the chosen stencil as chalk marks from pixel (100, 100).
+    void ComboBox1Change();
+    void create_chalk_panel();
+
+    QToolButton *black_btn = nullptr, *red_btn = nullptr, *blue_btn = nullptr, *lime_btn = nullptr,
+                *orange_btn = nullptr, *green_btn = nullptr;
+    QToolButton *delete_chalk_btn = nullptr, *move_chalk_btn = nullptr, *copy_chalk_btn = nullptr,
+                *rotate_chalk_btn = nullptr, *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+    QToolButton *wipe_last_btn = nullptr, *wipe_all_btn = nullptr, *clear_btn = nullptr,
+                *connect_chalk_btn = nullptr, *inside_chalk_btn = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
 
     // ======================================================================
     // Tangents and normals (tools/tangent_commands.cpp)
@@ -655,16 +890,119 @@ public:
     void report_dummy_circle();
     void create_formula_commands();
 
-    // Calls into the tools that own other objects (app/picture_layers.cpp).
+    // ======================================================================
+    // Area tool and the green path (tools/area_tool.cpp)
+    // ======================================================================
+
+    // Toolbar "Area between curves": the path erased and emptied, tool mode
+    // 10 (box 142).
+    void SpeedButton5Click();
+    // Repaints the rectangle around every pair of consecutive points of the
+    // green path and clears green_shown; the points stay.
     void rubout_green();
+    // The line along which the boundary leaves the last corner, that
+    // corner's segment on it and the segment where it was clicked.
+    std::int32_t area_prev_side = -1, area_prev_corner_seg = 0, area_prev_click_seg = 0;
+    // The two lines of the first corner.
+    std::int32_t area_first_line1 = -1, area_first_line2 = -1;
+    // The closed region's centroid and the mean of its path points.
+    extended area_centroid_x = 0, area_centroid_y = 0, area_mean_x = 0, area_mean_y = 0;
+
+    // ======================================================================
+    // Angle and length tools (tools/angle_length_tools.cpp)
+    // ======================================================================
+
+    // The world points of the angle tool's two clicks.
+    extended angle_click1_x = 0, angle_click1_y = 0, angle_click2_x = 0, angle_click2_y = 0;
+    // The ends of the measured piece and the segment its walk must pass.
+    extended length_start_x = 0, length_start_y = 0, length_end_x = 0, length_end_y = 0;
+    std::int32_t length_target_seg = 0;
+
+    // Calls into the tools that own other objects (app/picture_layers.cpp).
     void delete_ps_tangents(tpointset& graph);
-    void show_sum_R_squared();
     // The set-password dialog: true after its OK, with password set to the
     // protected form of what was typed; false when it was closed otherwise.
     bool ask_new_view_password(std::string& password);
     // Whether the view-password dialog, given the stored password line,
     // grants access in this showing.
     bool confirm_view_password(const std::string& password);
+
+    // ======================================================================
+    // Scatter points (scatter/scatter_points.cpp)
+    // ======================================================================
+
+    // Drawing state of the scatter layer, reset at every full draw: the line
+    // styles' pen-up flag (the next visible point starts a new stroke), the
+    // cumulative style's running sum of y (after a draw the sum of all y) and
+    // the largest count of the last frequency-bar draw.
+    bool scatter_pen_up = true;
+    extended cum_max = 0;
+    extended bar_max = 0;
+
+    // Number of scatter points (both arrays hold as many).
+    std::int32_t scatter_count() const;
+    // Point i's marker in pen: a cross or an outlined circle with its centre
+    // pixel; nothing when either conversion is off range.
+    void draw_scatter_point(std::int32_t i, const platform::Pen& pen, Tpapercanvas& canvas);
+    // Erases point i's marker on the window's own canvas (white square).
+    void rubout_scatter_point(std::int32_t i);
+    // One step of the line graph and of the cumulative line graph.
+    void draw_scatter_line(std::int32_t i, const platform::Pen& pen, Tpapercanvas& canvas);
+    void draw_scatter_cumyline(std::int32_t i, const platform::Pen& pen, Tpapercanvas& canvas);
+    // The frequency bars: counts the points into bins and draws every bin.
+    void draw_frequency_bars(Tpapercanvas& canvas);
+
+    // Fit Screen to Points: the user ranges from the points, then a repaint.
+    void ScatterScaleButtonClick();
+    // Exchanges every point's x and y, then a repaint.
+    void Flipxandy1Click();
+    // The display styles 0 ... 3: the style, its button down, a repaint.
+    void ScatterGraph1Click();
+    void FrequencyBars1Click();
+    void LineGraph1Click();
+    void CumulativeLineGraph1Click();
+    void set_scatter_style(std::int32_t style);
+    // The scatter tools, modes 12, 13 and 14, each with its button down.
+    void enterscatterClick();
+    void deletescatterClick();
+    void movescatterClick();
+    // Shows the scatter window (toolbar button and menu item).
+    void SpeedButton41Click();
+    void Loadfromclipboard1Click();
+    // Scatter menu "Clear", "Open ...", "Save as ..." and "Save": as the
+    // scatter window's buttons of those names.
+    void ScatterClear1Click();
+    void ScatterOpen1Click();
+    void ScatterSaveas1Click();
+    void ScatterSave1Click();
+    void create_scatter_commands();
+
+    // ======================================================================
+    // Fitting a graph to the points (scatter/fitting.cpp)
+    // ======================================================================
+
+    // One entry a variable, in collection order: 1 for a free variable of
+    // the last fit (used by the selected graph's formula, a plain dummy
+    // variable, no assignment's target), else 0.
+    std::unique_ptr<Tintdata> fit_mask;
+    // The minimiser of the last fit; its x holds the free variables' values.
+    std::unique_ptr<Trmsopt, Trmsopt_deleter> optimiser;
+
+    // The mean squared deviation of the scatter points from the graph's
+    // formula: by y for y = f(x), by x for every other kind; 0 with no graph
+    // or no points. A failed evaluation gives 1e1000 with error 1 and is
+    // left in the graph's compile_error.
+    extended calc_ms_dev(tpointset* graph, int& error);
+    // Status panel 2: "r.m.s. dev = " and the root of the deviation (or
+    // "error"); empty with no points. The selected graph's when none is given.
+    void show_sum_R_squared(tpointset* graph);
+    void show_sum_R_squared();
+    // Optimize: the free variables of the selected graph moved to where its
+    // deviation is least (boxes 196, 193, 155; 820 from the minimiser), every
+    // graph that uses them recalculated. Toolbar and Scatter menu.
+    void powellClick();
+    void Powellsconjugategradientmethod1Click();
+    void SpeedButton43Click();
 
     // ======================================================================
     // Document file (files/document_file.cpp)
@@ -723,6 +1061,9 @@ public:
     void SpeedButton18Click();
     void SpeedButton19Click();
     void create_label_commands();
+    // The tool button "Text box": the text-box editor for a new box (box
+    // 167, then select mode, when it cannot be set up).
+    void SpeedButton20Click();
 
     // ======================================================================
     // Controls: menu bar, tool bar, status bar (app/main_window_controls.cpp)

@@ -270,8 +270,27 @@ void TForm2::create_controls()
     connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
     connect(KeepTangents1, &QAction::triggered, this, [this] { KeepTangents1Click(); });
 
+    // ---- shapes ----------------------------------------------------------------
+    connect(SpeedButton23, &QToolButton::clicked, this, [this] { SpeedButton23Click(); });
+    connect(SpeedButton24, &QToolButton::clicked, this, [this] { SpeedButton24Click(); });
+    connect(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
+    connect(SpeedButton26, &QToolButton::clicked, this, [this] { SpeedButton26Click(); });
+    connect(SpeedButton27, &QToolButton::clicked, this, [this] { SpeedButton27Click(); });
+    connect(SpeedButton28, &QToolButton::clicked, this, [this] { SpeedButton28Click(); });
+
+    // ---- area tool -------------------------------------------------------------
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+
     // ---- initial conditions ----------------------------------------------------
     connect(x0y0btn, &QToolButton::clicked, this, [this] { x0y0btnClick(); });
+
+    // ---- fitting a graph to the points -----------------------------------------
+    connect(SpeedButton43, &QToolButton::clicked, this, [this] { SpeedButton43Click(); });
+    connect(Powellsconjugategradientmethod1, &QAction::triggered, this,
+            [this] { Powellsconjugategradientmethod1Click(); });
+
+    // ---- text boxes --------------------------------------------------------------
+    connect(SpeedButton20, &QToolButton::clicked, this, [this] { SpeedButton20Click(); });
 
     // ---- status bar ------------------------------------------------------------
     StatusBar1 = new QFrame(client());
@@ -290,6 +309,9 @@ void TForm2::create_controls()
     create_picture_controls();
     create_formula_commands();
     create_label_commands();
+    create_view_commands();
+    create_scatter_commands();
+    create_chalk_panel();
 }
 
 void TForm2::place_controls()
@@ -302,12 +324,6 @@ void TForm2::place_controls()
     status_panels[0]->setGeometry(0, 0, w0, status_bar_height);
     status_panels[1]->setGeometry(w0, 0, w1, status_bar_height);
     status_panels[2]->setGeometry(w0 + w1, 0, std::max(0, width - w0 - w1), status_bar_height);
-}
-
-void TForm2::FormResize()
-{
-    place_controls();
-    TForm3::FormResize();
 }
 
 void TForm2::set_status_text(int panel, const QString& text)

@@ -7,34 +7,34 @@
 
 #include "app/pointset.h"
 #include "plotwindow/papercanvas.h"
+#include "shapes/chalk.h"
 #include "tools/label_boxes.h"
 #include "tools/tangent.h"
+#include "tools/textbox.h"
 
-void TForm2::draw_all_chalks(Tpapercanvas&)
+void TForm2::draw_all_chalks(Tpapercanvas& canvas)
 {
     // Chalk marks, in collection order.
+    for (int i = 0; i < chalks.count(); ++i)
+        chalks[i].draw(canvas);
 }
 
 void TForm2::draw_all_tangents(Tpapercanvas& canvas)
 {
-    // Lines from index 2 on; items 0 and 1 (the axes) are never drawn.
-    for (int i = 2; i < tangents.count(); ++i)
-        tangents[i].draw(canvas);
+    // Lines from index 2 on; items 0 and 1 (the axes) are never drawn. The
+    // handles of selected shape edges go on the window.
+    const bool on_window = canvas.canvas == &this->canvas();
+    for (int i = 2; i < tangents.count(); ++i) {
+        Ttangent& line = tangents[i];
+        line.draw(canvas);
+        if (on_window && line.wire && line.selected)
+            line.show_handles();
+    }
 }
 
 void TForm2::reclip_tangent(Ttangent& line)
 {
     line.reclip();
-}
-
-void TForm2::draw_all_scatter_points(Tpapercanvas&)
-{
-    // The scatter layer in the current style.
-}
-
-void TForm2::show_invariant_or_centre(Tpapercanvas&)
-{
-    // The invariant line or the centre marker when one is shown.
 }
 
 void TForm2::add_label_boxes(std::vector<Tz_box>& boxes)
@@ -46,6 +46,8 @@ void TForm2::add_label_boxes(std::vector<Tz_box>& boxes)
         boxes.push_back({box_kind::area, i, &areas[i].box});
     for (int i = 0; i < angles.count(); ++i)
         boxes.push_back({box_kind::angle, i, &angles[i].box});
+    for (int i = 0; i < textboxes.count(); ++i)
+        boxes.push_back({box_kind::text_box, i, &textboxes[i].box});
 }
 
 void TForm2::draw_label_box(const Tz_box& box, Tpapercanvas& canvas)
@@ -60,14 +62,12 @@ void TForm2::draw_label_box(const Tz_box& box, Tpapercanvas& canvas)
     case box_kind::angle:
         angles[box.index].draw(canvas, false);
         break;
+    case box_kind::text_box:
+        textboxes[box.index].draw(canvas);
+        break;
     default:
         break;
     }
-}
-
-void TForm2::rubout_green()
-{
-    // Erases the area tool's boundary path.
 }
 
 void TForm2::delete_ps_tangents(tpointset& graph)
@@ -84,9 +84,4 @@ void TForm2::delete_ps_tangents(tpointset& graph)
         tangents.free(i);
         repaint_requested = true;
     }
-}
-
-void TForm2::show_sum_R_squared()
-{
-    // The selected graph's r.m.s. deviation from the scatter points.
 }

@@ -290,13 +290,25 @@ void TForm2::Displaytextoptions()
 void TForm2::SpeedButton18Click()
 {
     guarded(
-        161, "Error occured setting up angle routine", [this] { set_cursor(4); }, [this] { reset_arrow(); });
+        161, "Error occured setting up angle routine",
+        [this] {
+            delete_empty_wires();
+            delete_duplicate_wires();
+            set_cursor(4);
+        },
+        [this] { reset_arrow(); });
 }
 
 void TForm2::SpeedButton19Click()
 {
     guarded(
-        164, "Error occured setting up length routine", [this] { set_cursor(24); }, [this] { reset_arrow(); });
+        164, "Error occured setting up length routine",
+        [this] {
+            delete_empty_wires();
+            delete_duplicate_wires();
+            set_cursor(24);
+        },
+        [this] { reset_arrow(); });
 }
 
 void TForm2::create_label_commands()

@@ -146,7 +146,7 @@ void right_press(TForm2& form, int x, int y)
             break;
         case TForm2::box_kind::text_box:
             if (textbox)
-                platform::show_modal(*textbox);
+                textbox->open_on(form, form.textboxes[index]);
             break;
         default:
             break;
@@ -317,9 +317,12 @@ void tool_press(TForm2& form, int x, int y)
     default:
         break;
     }
-    // 4. The nearest graph and line of the click's point, then the tool.
-    // Still missing here: the purge of empty and duplicate shapes while
-    // wires_changed is set (delete_empty_wires, delete_duplicate_wires).
+    // 4. Empty and duplicate shapes go after a change of the shapes; then
+    // the nearest graph and line of the click's point, then the tool.
+    if (form.wires_changed) {
+        form.delete_empty_wires();
+        form.delete_duplicate_wires();
+    }
     restart_stale_sequence(form);
     form.near_fraction = 0;
     form.extended_find_close_line(form.near_fraction, form.key_getx(x), form.key_gety(y));
@@ -594,24 +597,11 @@ QPoint TForm2::popup_point(int x, int y) const
 // Each tool defines its own; until then its mode does nothing past the frame.
 
 void TForm2::select_press(int, int) {}
-void TForm2::zoom_press(int, int) {}
-void TForm2::zoom_move(int, int) {}
-void TForm2::zoom_release(int, int) {}
-void TForm2::angle_press(int, int) {}
-void TForm2::de_press(int, int) {}
-void TForm2::de_move(int, int) {}
-void TForm2::area_press(int, int) {}
-void TForm2::length_press(int, int) {}
-void TForm2::scatter_press(int, int) {}
-void TForm2::scatter_move(int, int) {}
-void TForm2::scatter_release(int, int) {}
 void TForm2::shape_press(int, int) {}
 void TForm2::transform_press(int, int) {}
 void TForm2::transform_move(int, int) {}
 void TForm2::chalk_press(int, int) {}
 void TForm2::chalk_move(int, int) {}
 void TForm2::chalk_release(int, int) {}
-void TForm2::paper_press(int, int) {}
-void TForm2::paper_release(int, int) {}
 void TForm2::chalk_edit_press(int, int) {}
 void TForm2::chalk_edit_release(int, int) {}

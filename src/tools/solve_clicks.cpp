@@ -61,6 +61,8 @@ void TForm2::SpeedButton12Click()
             if (green_shown)
                 rubout_green();
             set_cursor(solve_first_mode);
+            delete_empty_wires();
+            delete_duplicate_wires();
         },
         [this] { reset_arrow(); });
 }

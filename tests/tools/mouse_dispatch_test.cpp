@@ -588,9 +588,12 @@ TEST_F(MouseDispatch, DifferentialEquationModesWithoutAnEquationGoThroughTheFram
             form->de_pointset = with_equation ? &form->pointsets[0] : nullptr;
             form->set_cursor(mode);
             mouse_press(*form, QPoint(300, 300));
-            // An armed tool takes the press without holding the button.
+            // An armed tool takes the press without holding the button;
+            // without an equation the mode stays.
             EXPECT_EQ(form->mouse_down, !with_equation);
-            EXPECT_EQ(form->tool_mode, mode);
+            if (!with_equation) {
+                EXPECT_EQ(form->tool_mode, mode);
+            }
             mouse_release(*form, QPoint(300, 300));
         }
     }
