@@ -3,6 +3,7 @@
 #include "app/box_var.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
+#include "app/settings_bounds.h"
 #include "app/startup.h"
 #include "app/variable_records.h"
 #include "formula/formula.h"
@@ -117,28 +118,30 @@ struct Tstored_settings {
     // that the tracers and the settings dialogs use.
     void limit()
     {
-        scan_interval = std::max(scan_interval, 1);
-        implicit_scan_interval = std::max(implicit_scan_interval, 1);
-        tangent_field_spacing = clamp_int(tangent_field_spacing, 1, 80);
-        array_initial_size = clamp_int(array_initial_size, 21, Tdata::max_capacity);
-        array_increment = clamp_int(array_increment, 1, Tdata::max_capacity);
+        namespace b = setting_bounds;
+        const auto into = [](std::int32_t& v, Tint_range range) { v = clamp_int(v, range.low, range.high); };
+        into(scan_interval, b::scan_interval);
+        into(implicit_scan_interval, b::implicit_scan_interval);
+        into(tangent_field_spacing, b::tangent_field_spacing);
+        into(array_initial_size, b::array_initial_size);
+        into(array_increment, b::array_increment);
         const auto positive = [](extended& v, extended fallback) {
-            if (!(v > 0))
+            if (!b::positive_ok(v))
                 v = fallback;
         };
         positive(implicit_step_length, 2.0L);
         positive(de_step_length, 2.0L);
         positive(loop_latitude, 4.0L);
         positive(descent_step, 0.0001L);
-        de_method = clamp_int(de_method, 0, 2);
+        into(de_method, b::de_method);
         order_range(theta_min, theta_max, 0, angle_in_degrees ? 360 : 2 * extended_pi);
         order_range(t_min, t_max, -10, 10);
         for (std::int32_t* digits : {&variable_digits, &coordinate_digits, &area_digits, &angle_digits, &length_digits})
-            *digits = clamp_int(*digits, 1, 17);
-        formula_font_height = clamp_int(formula_font_height, 12, 80);
+            into(*digits, b::digits);
+        into(formula_font_height, b::formula_font_height);
         for (std::int32_t* height : {&variable_font_height, &coordinate_font_height, &area_font_height,
                                      &angle_font_height, &length_font_height})
-            *height = clamp_int(*height, 10, 80);
+            into(*height, b::font_height);
     }
 
     // A reversed range is turned round, an empty one becomes the default.

@@ -1,0 +1,298 @@
+#include "app/main_window_fixture.h"
+#include "app/pointset.h"
+#include "files/document_file.h"
+#include "files/picture_render.h"
+#include "platform/bitmap.h"
+#include "platform/jpeg.h"
+#include "shapes/chalk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+int mode_of(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+class Slides : public support::MainWindowTest {
+protected:
+    QString pages() const { return home.path() + "/Tallix95_pages"; }
+    QString page(int n) const { return pages() + "/page" + QString::number(n) + ".tl2"; }
+
+    void make_pages_folder() { ASSERT_TRUE(QDir().mkpath(pages())); }
+    // The current document written as page n.
+    void write_page(int n)
+    {
+        make_pages_folder();
+        write_document_file(page(n), *form);
+    }
+    void add_chalk()
+    {
+        Tchalk& mark = Tchalk::Create(form->chalks, 400, 317, form->chalk_pen, *form);
+        mark.add_point(1, 1);
+        mark.add_point(2, 1.5L);
+    }
+    QByteArray document() const { return QByteArray::fromStdString(document_text(*form)); }
+};
+
+TEST_F(Slides, PageNumberIsTheFirstMissingPage)
+{
+    EXPECT_EQ(form->page_number, 1);
+    write_page(1);
+    write_page(2);
+    write_page(4);
+    form->reset_next_index_file();
+    EXPECT_EQ(form->page_number, 3);
+}
+
+TEST_F(Slides, ForwardToAMissingPageKeepsAllButTheChalk)
+{
+    write_page(1);
+    write_page(2);
+    form->reset_next_index_file();
+    new_equation("y=x");
+    add_chalk();
+    const QByteArray before = document();
+    form->forward_btn->click();
+    EXPECT_EQ(contents(page(3)), before);
+    EXPECT_FALSE(QFileInfo::exists(page(4)));
+    EXPECT_EQ(form->page_number, 4);
+    EXPECT_EQ(form->windowTitle(), "Kurvex page 4");
+    EXPECT_EQ(form->chalks.count(), 0);
+    EXPECT_EQ(form->pointsets.count(), 1);
+}
+
+TEST_F(Slides, BackwardAtPageOneSavesAndReadsItAgain)
+{
+    new_equation("y=x");
+    ASSERT_EQ(form->page_number, 1);
+    const QByteArray before = document();
+    form->backward_btn->click();
+    EXPECT_EQ(contents(page(1)), before);
+    EXPECT_EQ(form->page_number, 1);
+    EXPECT_EQ(form->windowTitle(), "Kurvex page 1");
+    EXPECT_EQ(form->pointsets.count(), 1);
+}
+
+TEST_F(Slides, StepsReadTheNextPageAndKeepTheChalkColour)
+{
+    // Page 2 holds two graphs and a teal chalk pen.
+    new_equation("y=x");
+    new_equation("y=2x");
+    form->chalk_pen.colour = platform::clTeal;
+    write_page(2);
+    form->Clear1Click();
+    new_equation("y=3x");
+    form->chalk_pen.colour = platform::clRed;
+    form->page_number = 1;
+    for (const int step : {1, -1}) {
+        SCOPED_TRACE(step);
+        if (step > 0)
+            form->forward_btn->click();
+        else
+            form->backward_btn->click();
+        EXPECT_EQ(form->chalk_pen.colour, platform::clRed);
+    }
+    // Forward read page 2; backward saved it and read page 1 again.
+    EXPECT_TRUE(QFileInfo::exists(page(1)));
+    EXPECT_EQ(form->page_number, 1);
+    EXPECT_EQ(form->pointsets.count(), 1);
+    TForm2 page_two;
+    page_two.create();
+    read_document_file(page(2), page_two, false);
+    EXPECT_EQ(page_two.pointsets.count(), 2);
+}
+
+TEST_F(Slides, FoldersAreMadePrivate)
+{
+    form->page_number = 3;
+    form->forward_btn->click();
+    EXPECT_EQ(mode_of(pages()), 0700);
+    form->frameBtn->click();
+    EXPECT_EQ(mode_of(pages() + "/dir4"), 0700);
+}
+
+TEST_F(Slides, SharedPagesFolderIsRefused)
+{
+    make_pages_folder();
+    ASSERT_EQ(::chmod(QFile::encodeName(pages()).constData(), 0777), 0);
+    support::ScriptedDialogs script;
+    script.expect_information_box(152);
+    form->forward_btn->click();
+    script.verify();
+    EXPECT_FALSE(QFileInfo::exists(page(1)));
+    EXPECT_EQ(form->page_number, 1);
+}
+
+TEST_F(Slides, DamagedNextPageStaysOnThePageJustSaved)
+{
+    make_pages_folder();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KURVEX_TEST_DATA") + "/damaged_document.tl2", page(2)));
+    new_equation("y=x");
+    add_chalk();
+    const QByteArray before = document();
+    support::ScriptedDialogs script;
+    script.expect_information_box(152);
+    form->forward_btn->click();
+    script.verify();
+    EXPECT_EQ(contents(page(1)), before);
+    EXPECT_EQ(form->page_number, 1);
+    EXPECT_EQ(document(), before);
+    EXPECT_EQ(form->windowTitle(), "Kurvex");
+    // The next step writes page 1 again, not page 2.
+    script.expect_information_box(152);
+    form->forward_btn->click();
+    EXPECT_EQ(contents(page(1)), before);
+}
+
+// A pixel drawn dark in the rendering comes back dark; one in a white
+// neighbourhood comes back white (JPEG blurs single-pixel lines a little).
+void expect_like_rendering(const QImage& frame, const QImage& rendered)
+{
+    int dark = 0, white = 0;
+    for (int y = 1; y + 1 < rendered.height(); y += 7)
+        for (int x = 1; x + 1 < rendered.width(); x += 5) {
+            const int luma = qGray(rendered.pixel(x, y));
+            bool all_white = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    all_white = all_white && rendered.pixel(x + dx, y + dy) == qRgb(255, 255, 255);
+            if (luma < 60) {
+                ++dark;
+                EXPECT_LT(qGray(frame.pixel(x, y)), 170) << x << "," << y;
+            } else if (all_white) {
+                ++white;
+                EXPECT_GT(qGray(frame.pixel(x, y)), 235) << x << "," << y;
+            }
+        }
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(white, 0);
+}
+
+TEST_F(Slides, FramesAreNumberedJpegsOfThePicture)
+{
+    new_equation("y=x");
+    form->page_number = 3;
+    ASSERT_EQ(form->frameBtn->text(), "0");
+    form->frameBtn->click();
+    form->frameBtn->click();
+    EXPECT_EQ(form->frameBtn->text(), "2");
+    const QString dir = pages() + "/dir3";
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), (QStringList{"frame0.jpg", "frame1.jpg"}));
+
+    platform::Bitmap rendered;
+    render_picture(*form, rendered);
+    EXPECT_EQ(rendered.image().size(), QSize(client_width, client_height));
+    QImage frame(dir + "/frame1.jpg", "JPG");
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(client_width, client_height));
+    expect_like_rendering(frame, rendered.image());
+    // The graph y = x crosses the origin at pixel (400, 317): red there.
+    const QColor centre = frame.pixelColor(400 + 20, 317 - 20);
+    EXPECT_GT(centre.red(), centre.blue() + 40);
+
+    // Re Zero: the next frame overwrites frame0.
+    const QByteArray first = contents(dir + "/frame0.jpg");
+    form->ReZerocaption1->trigger();
+    EXPECT_EQ(form->frameBtn->text(), "0");
+    new_equation("y=-x");
+    form->frameBtn->click();
+    EXPECT_EQ(form->frameBtn->text(), "1");
+    EXPECT_NE(contents(dir + "/frame0.jpg"), first);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Slides, UnwritableFrameFolderKeepsTheCounter)
+{
+    make_pages_folder();
+    QFile blocker(pages() + "/dir1");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    support::ScriptedDialogs script;
+    script.expect_information_box(352);
+    form->frameBtn->click();
+    script.verify();
+    ASSERT_EQ(script.information_boxes().size(), 1u);
+    EXPECT_EQ(script.information_boxes()[0].more_info, "Problem has occured saving jpeg.");
+    EXPECT_EQ(form->frameBtn->text(), "0");
+}
+
+TEST(JpegWriter, BaselineAtQualityNinety)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 40; ++x)
+        image.setPixel(x, 10, qRgb(0, 0, 255));
+    const std::string bytes = platform::jpeg_bytes(image);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+    // Markers: a baseline frame (SOF0) with three components, no other frame
+    // kind; the first luminance quantizer of quality 90 (16 scaled by 20 %).
+    bool baseline = false, other_frame = false;
+    int first_quantizer = -1;
+    std::size_t i = 2;
+    while (i + 4 <= bytes.size() && static_cast<unsigned char>(bytes[i]) == 0xFF) {
+        const auto marker = static_cast<unsigned char>(bytes[i + 1]);
+        const std::size_t length =
+            static_cast<unsigned char>(bytes[i + 2]) * 256u + static_cast<unsigned char>(bytes[i + 3]);
+        if (marker == 0xC0) {
+            baseline = true;
+            EXPECT_EQ(static_cast<unsigned char>(bytes[i + 9]), 3);
+        } else if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            other_frame = true;
+        } else if (marker == 0xDB && first_quantizer < 0) {
+            first_quantizer = static_cast<unsigned char>(bytes[i + 5]);
+        } else if (marker == 0xDA) {
+            break;
+        }
+        i += 2 + length;
+    }
+    EXPECT_TRUE(baseline);
+    EXPECT_FALSE(other_frame);
+    EXPECT_EQ(first_quantizer, 3);
+
+    const QImage back = QImage::fromData(QByteArray::fromStdString(bytes), "JPG");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), image.size());
+    EXPECT_LT(qGray(back.pixel(20, 10)), 100);
+    EXPECT_GT(qGray(back.pixel(20, 25)), 235);
+}
+
+TEST(JpegWriter, FailuresKeepTheOldFile)
+{
+    EXPECT_THROW(platform::jpeg_bytes(QImage()), std::runtime_error);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/old.jpg";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_THROW(platform::write_jpeg(QImage(), path), std::runtime_error);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    EXPECT_THROW(platform::write_jpeg(image, dir.path() + "/missing/frame0.jpg"), std::runtime_error);
+    EXPECT_EQ(contents(path), "old");
+}
+
+} // namespace
