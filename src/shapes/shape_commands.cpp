@@ -83,9 +83,10 @@ void TForm2::shape_vertex(int x, int y)
         y = screeny(wy, out);
     }
     if (shape.point_count > 0) {
-        // Tested against the first vertex's pixel in the view as it is now.
+        // Tested against the first vertex's pixel in the view as it is now;
+        // a typed point is taken as typed.
         const int fx = screenx(first_vertex_x, out), fy = screeny(first_vertex_y, out);
-        if (std::abs(x - fx) <= closing_reach && std::abs(y - fy) <= closing_reach) {
+        if (!exact_mouse && std::abs(x - fx) <= closing_reach && std::abs(y - fy) <= closing_reach) {
             x = fx;
             y = fy;
             wx = first_vertex_x;
