@@ -219,6 +219,9 @@ public:
     void label_centre(Tpapercanvas& canvas, extended x, extended y);
     void rubout_centre();
     void rubout_invariant();
+    // The dotted XOR preview line between the preview ends; drawn again, it
+    // erases itself.
+    void toggle_invariant();
     // The invariant line P1P2 clipped to the view, dotted in not-copy mode.
     void show_invariant(Tpapercanvas& canvas);
     void set_invariant_shown();
@@ -488,6 +491,22 @@ public:
     void create_tool_commands();
     // The hidden picture component: kept at the client area's place and size.
     QWidget* Image1 = nullptr;
+
+    // Picture export and printing (files/export.cpp, files/printing.cpp).
+    // The picture rendered at the client size and saved, after the save
+    // dialog, as a 24-bit bitmap (its name kept in picture_file_name) or as a
+    // JPEG of quality 90.
+    void SaveasPicture(bool bitmap, bool jpeg, QObject* Sender);
+    void Saveasbmp1Click();
+    void Saveasjpg1Click();
+    QString picture_file_name;
+    // The picture on the current printer at once, scaled to fill the page in
+    // one direction, shading included, with a footer at the page's bottom
+    // edge (box 146 on any failure; a started job is then aborted).
+    void Print1Click();
+    // The footer line: the program, the document's file name and the date.
+    QString print_footer() const;
+    void Printersetup1Click();
 
     // ======================================================================
     // Picking boxes, graphs, lines and scatter points (tools/picking.cpp)
@@ -1019,6 +1038,36 @@ public:
     // The index of the graph that owns graph i's formula: the last other
     // graph that owns its formula and holds the same formula; -1 for none.
     std::int32_t find_same_formula(std::int32_t i) const;
+
+    // ======================================================================
+    // Document commands, slide pages and frame pictures
+    // (files/document_commands.cpp, files/slides.cpp)
+    // ======================================================================
+
+    // File > Open (box 151): a failed read keeps the document as it was.
+    void Open1Click();
+    // File > Save (box 152); without a name the save dialog of Everything2Click.
+    void Save1Click();
+    void Everything2Click();          // box 148
+    void Saveas1Click();              // box 153
+    // A name whose extension (trailing blanks removed) is ".tl1" gets ".tl2".
+    static void make_full_file_name(QString& name);
+    // page_number: the first page whose page file does not exist.
+    void reset_next_index_file();
+    // Slide steps (box 152): the page saved, the next or previous one read.
+    void forward_btnClick();
+    void backward_btnClick();
+    void slide_step(int delta);
+    // Reads the document file at path into a fresh document that replaces
+    // the current one only when all of it was read (else it throws and
+    // nothing changes); the tools' references into the old one are dropped.
+    void read_document_fresh(const QString& path, bool older);
+    // Frame picture (box 352) dir<page>/frame<counter>.jpg; the counter is
+    // frameBtn's caption.
+    void frameBtnClick();
+    void ReZerocaption1Click();
+    void SetKurvextoRodeza1Click();
+    void create_document_commands();
 
     // ======================================================================
     // Coordinate, area, length and angle labels (tools/label_commands.cpp)

@@ -312,6 +312,7 @@ void TForm2::create_controls()
     create_view_commands();
     create_scatter_commands();
     create_chalk_panel();
+    create_document_commands();
 }
 
 void TForm2::place_controls()

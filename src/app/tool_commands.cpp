@@ -249,6 +249,7 @@ void TForm2::Help1Click()
 
 void TForm2::SVG_write_btnClick()
 {
+    green_first(*this);
     if (SVGForm)
         platform::show_modal(*SVGForm);
 }
@@ -283,6 +284,10 @@ void TForm2::create_tool_commands()
     button(SpeedButton35, &TForm2::Help1Click);
     action(Help1, &TForm2::Help1Click);
     button(SVG_write_btn, &TForm2::SVG_write_btnClick);
+    action(Saveasbmp1, &TForm2::Saveasbmp1Click);
+    action(Saveasjpg1, &TForm2::Saveasjpg1Click);
+    action(Print1, &TForm2::Print1Click);
+    action(PrinterSetup1, &TForm2::Printersetup1Click);
 
     // The paper buttons toggle themselves; the menu items put theirs down.
     const std::pair<QToolButton*, QAction*> paper[] = {
