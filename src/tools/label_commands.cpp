@@ -279,6 +279,7 @@ void TForm2::Displaytextoptions()
         rubout_green();
     if (!DisplayOptionsForm)
         return;
+    DisplayOptionsForm->select_page(TDisplayOptionsForm::text_page);
     settings_changed = false;
     platform::dialogs().show_modal(*DisplayOptionsForm);
     if (settings_changed)

@@ -593,15 +593,3 @@ QPoint TForm2::popup_point(int x, int y) const
     return client()->mapFromGlobal(QPoint(frame.left() + x + 5, frame.top() + y + 30));
 }
 
-// ---- the tools' mouse work ----------------------------------------------------------
-// Each tool defines its own; until then its mode does nothing past the frame.
-
-void TForm2::select_press(int, int) {}
-void TForm2::shape_press(int, int) {}
-void TForm2::transform_press(int, int) {}
-void TForm2::transform_move(int, int) {}
-void TForm2::chalk_press(int, int) {}
-void TForm2::chalk_move(int, int) {}
-void TForm2::chalk_release(int, int) {}
-void TForm2::chalk_edit_press(int, int) {}
-void TForm2::chalk_edit_release(int, int) {}
