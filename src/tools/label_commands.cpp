@@ -293,6 +293,8 @@ void TForm2::SpeedButton18Click()
     guarded(
         161, "Error occured setting up angle routine",
         [this] {
+            if (green_shown)
+                rubout_green();
             delete_empty_wires();
             delete_duplicate_wires();
             set_cursor(4);
@@ -305,6 +307,8 @@ void TForm2::SpeedButton19Click()
     guarded(
         164, "Error occured setting up length routine",
         [this] {
+            if (green_shown)
+                rubout_green();
             delete_empty_wires();
             delete_duplicate_wires();
             set_cursor(24);

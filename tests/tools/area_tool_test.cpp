@@ -249,6 +249,21 @@ TEST_F(AreaTool, TheTriangleUnderALineClosesWithItsAreaAtItsCentroid)
     EXPECT_EQ(form->green_x->size, n);
 }
 
+TEST_F(AreaTool, TheAngleAndLengthButtonsEraseAShownPathFirst)
+{
+    new_equation("y=2-x");
+    for (QToolButton* button : {form->SpeedButton18, form->SpeedButton19}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        start();
+        clicks({{400, 300}, {420, 317}, {500, 317}, {517, 304}, {413, 203}, {400, 230}, {400, 300}, {420, 317}});
+        ASSERT_TRUE(form->green_shown);
+        ASSERT_GT(green_pixels(), 0);
+        button->click();
+        EXPECT_FALSE(form->green_shown);
+        EXPECT_EQ(green_pixels(), 0);
+    }
+}
+
 // ---- presses on hand-made graphs and lines ----------------------------------------------
 
 // In the view of 100 pixels a unit, clicks given as world points.
