@@ -142,7 +142,10 @@ void TParam_form::draw_t()
     if (!graph || !Form2->screen_canvas)
         return;
     TForm2& form = *Form2;
-    draw_marker(marker_x, marker_y, platform::clWhite);
+    // The old marker goes by repainting the picture under it, so the curves it
+    // lay on come back whole.
+    if (marker_x != no_marker || marker_y != no_marker)
+        form.refresh_box(marker_x - 1, marker_y - 8, 10, 10);
     // The curve's point with the variables as they were when it was plotted.
     graph->restore_variables();
     Tformula& fx = *graph->formula;

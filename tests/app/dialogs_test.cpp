@@ -183,6 +183,13 @@ protected:
         return p;
     }
     int colour_at(QPoint p) { return form->canvas().pixel(p.x(), p.y()); }
+    std::vector<int> colours_at(const std::vector<QPoint>& points)
+    {
+        std::vector<int> colours;
+        for (QPoint p : points)
+            colours.push_back(colour_at(p));
+        return colours;
+    }
 
     TParam_form* window = nullptr;
 };
@@ -243,21 +250,21 @@ TEST_F(RangeOfT, SetCopiesTAndTheSpinShowsFifteenDigits)
 
 TEST_F(RangeOfT, TheMarkerPointsAtTheCurvesPoint)
 {
-    type_t("1");
     int out = 0;
     const int px = form->screenx(std::cos(1.0L), out);
     const int py = form->screeny(std::sin(1.0L), out);
+    const std::vector<int> before = colours_at(marker_pixels(px, py));
+    type_t("1");
     EXPECT_EQ(window->marker_x, px);
     EXPECT_EQ(window->marker_y, py);
     for (QPoint p : marker_pixels(px, py))
         EXPECT_EQ(colour_at(p), platform::clBlack) << p.x() << "," << p.y();
-    // Moved: the old marker is drawn over in white.
+    // Moved: the picture under the old marker comes back, the curve's own
+    // pixel at (px, py) included.
     type_t("2");
-    for (QPoint p : marker_pixels(px, py)) {
-        if (std::abs(p.x() - window->marker_x) > 8 || std::abs(p.y() - window->marker_y) > 8) {
-            EXPECT_EQ(colour_at(p), platform::clWhite) << p.x() << "," << p.y();
-        }
-    }
+    ASSERT_GT(std::abs(window->marker_x - px) + std::abs(window->marker_y - py), 20);
+    EXPECT_EQ(colours_at(marker_pixels(px, py)), before);
+    EXPECT_EQ(colour_at(QPoint(px, py)), graph(0).pen.colour);
 }
 
 TEST_F(RangeOfT, AFailingTErasesTheMarkerAndDrawsNone)
@@ -268,13 +275,16 @@ TEST_F(RangeOfT, AFailingTErasesTheMarkerAndDrawsNone)
     enter_pair("x={ln}t", "y=t");
     ASSERT_EQ(form->param_pointset, &graph(0));
     window->show();
+    int out = 0;
+    const int px = form->screenx(std::log(2.0L), out), py = form->screeny(2, out);
+    const std::vector<int> before = colours_at(marker_pixels(px, py));
     type_t("2");
-    const int px = window->marker_x, py = window->marker_y;
+    ASSERT_EQ(window->marker_x, px);
+    ASSERT_EQ(window->marker_y, py);
     for (QPoint p : marker_pixels(px, py))
         ASSERT_EQ(colour_at(p), platform::clBlack);
     type_t("-1");
-    for (QPoint p : marker_pixels(px, py))
-        EXPECT_EQ(colour_at(p), platform::clWhite) << p.x() << "," << p.y();
+    EXPECT_EQ(colours_at(marker_pixels(px, py)), before);
 }
 
 TEST_F(RangeOfT, WithoutAParametricGraphNothingActs)
