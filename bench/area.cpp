@@ -13,11 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
-constexpr int gx = 80, gy = 81, eq = 49, sin_g = 20;
 constexpr int samples = 60000;
 constexpr extended start_x = -5.99L, end_x = 5.99L;
 
@@ -30,20 +28,7 @@ void prepare()
 {
     window->set_client_size(800, 600);
     window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
-    Tformula* f = bench::compiled_formula(*window, {gy, eq, sin_g, gx}, formula_kind::y_of_x);
-    tpointset& g = tpointset::Create(window->pointsets, samples, 100, window->graph_pen, true);
-    g.formula = f;
-    g.var_snapshot = std::make_unique<Trealdata>(0, 0, 0, 10, true);
-    for (int i = 0; i < window->variables.count(); ++i)
-        g.var_snapshot->add(window->variables[i].get_value());
-    for (int i = 0; i < samples; ++i) {
-        const extended x = -6 + 12.0L * i / (samples - 1);
-        g.x_values->add(x);
-        g.y_values->add(std::sin(x));
-        g.t_values->add(0);
-        g.pen_status->add(i == 0 ? point_status::pen_up : point_status::drawn);
-        g.links->add(i == 0 ? point_link::first : i == samples - 1 ? point_link::last : point_link::ordinary);
-    }
+    bench::sine_graph(*window, samples);
     Ttangent& line = Ttangent::CreateAxis(window->tangents, end_x, 0, end_x, 1, window->tangent_pen, *window);
     line.reclip();
     end_line = window->tangents.index_of(&line);

@@ -15,12 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-// Glyph codes.
-constexpr int gx = 80, gy = 81, eq = 49, sin_g = 20;
 constexpr int graph_count = 20;
 constexpr int samples = 60000;
 constexpr int line_count = 1000;
@@ -41,30 +38,11 @@ int click_py()
     return window->screeny(click_y, out);
 }
 
-Tformula* sine_formula()
-{
-    Tformula* f = bench::compiled_formula(*window, {gy, eq, sin_g, gx}, formula_kind::y_of_x);
-    return f;
-}
-
 // Graph k samples y = sin x evenly over a span of 12 that starts a little
 // further left for every k, so that no two graphs are measured alike.
 void make_graph(int k)
 {
-    tpointset& g = tpointset::Create(window->pointsets, samples, 100, window->graph_pen, true);
-    g.formula = sine_formula();
-    g.var_snapshot = std::make_unique<Trealdata>(0, 0, 0, 10, true);
-    for (int i = 0; i < window->variables.count(); ++i)
-        g.var_snapshot->add(window->variables[i].get_value());
-    const extended start = -6 - 0.0137L * k;
-    for (int i = 0; i < samples; ++i) {
-        const extended x = start + 12.0L * i / (samples - 1);
-        g.x_values->add(x);
-        g.y_values->add(std::sin(x));
-        g.t_values->add(0);
-        g.pen_status->add(i == 0 ? point_status::pen_up : point_status::drawn);
-        g.links->add(i == 0 ? point_link::first : i == samples - 1 ? point_link::last : point_link::ordinary);
-    }
+    bench::sine_graph(*window, samples, -6 - 0.0137L * k);
 }
 
 // Lines through points spread over the view in directions all round, with

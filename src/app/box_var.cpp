@@ -40,13 +40,6 @@ void write_int_line(TextWriter& file, int v)
     file.end_line();
 }
 
-int int_line(TextReader& file)
-{
-    const int v = file.read_int();
-    file.skip_line();
-    return v;
-}
-
 } // namespace
 
 void Tbox_var::save(TextWriter& file) const
@@ -79,21 +72,19 @@ std::unique_ptr<Tbox_var> Tbox_var::load(TextReader& file, TForm2& form, std::in
     v->box = std::make_unique<Tbox>(0, 0, 2, 2);
     v->box->tag = next_tag++;
 
-    const extended value = file.read_real();
-    file.skip_line();
-    v->set_value(value);
+    v->set_value(file.read_real_line());
     v->set_name(file.read_line());
-    v->greek = int_line(file) != 0;
-    v->kind = int_line(file);
-    v->allowed = int_line(file) != 0;
+    v->greek = file.read_flag_line();
+    v->kind = file.read_int_line();
+    v->allowed = file.read_flag_line();
     v->step = file.read_real();
     v->factor = file.read_real();
     file.skip_line();
-    v->spare_flag = int_line(file) != 0;
+    v->spare_flag = file.read_flag_line();
     v->range_low = file.read_real();
     v->range_high = file.read_real();
     file.skip_line();
-    if (int_line(file) == 1)
+    if (file.read_int_line() == 1)
         *v->box = Tbox::load(file);
     return v;
 }

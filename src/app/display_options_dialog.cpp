@@ -1,5 +1,6 @@
 #include "app/display_options_dialog.h"
 
+#include "app/dialog_rows.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "app/radio_group.h"
@@ -20,31 +21,20 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include <stdexcept>
+#include <cstdint>
 
 namespace {
 
-constexpr Qt::WindowFlags dialog_flags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+using dialog_rows::add_button;
+using dialog_rows::add_page;
+using dialog_rows::main_window;
+
+constexpr int button_width = 110;
+constexpr int edit_width = 50;
 
 const QString no_more_info = QStringLiteral("-");
 
 enum Paper_style : int { simple_axes, dotted_paper, squared_paper };
-
-TForm2& main_window()
-{
-    if (!Form2)
-        throw std::logic_error("no main window");
-    return *Form2;
-}
-
-QWidget* add_page(QTabWidget* pages, const char* name, const QString& caption)
-{
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    pages->addTab(page, caption);
-    return page;
-}
 
 platform::ColourGrid* add_grid(QWidget* page, const char* name)
 {
@@ -57,20 +47,13 @@ platform::ColourGrid* add_grid(QWidget* page, const char* name)
 
 QLineEdit* add_edit(QWidget* page, const char* name, int x, int y)
 {
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, 50, 21);
-    return edit;
+    return dialog_rows::add_edit(page, name, x, y, edit_width);
 }
 
 // A captioned edit right of a page's grid.
 QLineEdit* add_field(QWidget* page, const char* name, const QString& caption, int y)
 {
-    auto* label = new QLabel(caption, page);
-    label->setGeometry(150, y + 2, 150, 17);
-    QLineEdit* edit = add_edit(page, name, 310, y);
-    label->setBuddy(edit);
-    return edit;
+    return dialog_rows::add_captioned_edit(page, name, caption, {150, 150, 310, edit_width}, y);
 }
 
 QLabel* add_label(QWidget* page, const QString& caption, int x, int y, int width = 90)
@@ -78,17 +61,6 @@ QLabel* add_label(QWidget* page, const QString& caption, int x, int y, int width
     auto* label = new QLabel(caption, page);
     label->setGeometry(x, y, width, 17);
     return label;
-}
-
-QPushButton* add_button(QWidget* dialog, const char* name, const QString& caption, int x, int y,
-                        QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(caption, dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, y, 110, 25);
-    if (icon != QStyle::SP_CustomBase)
-        button->setIcon(dialog->style()->standardIcon(icon));
-    return button;
 }
 
 std::int32_t clamped(const QLineEdit& edit, Tint_range range)
@@ -108,7 +80,7 @@ void show_colour(platform::ColourGrid* grid, platform::Colour colour)
 
 } // namespace
 
-TDisplayOptionsForm::TDisplayOptionsForm(QWidget* parent) : QWidget(parent, dialog_flags)
+TDisplayOptionsForm::TDisplayOptionsForm(QWidget* parent) : QWidget(parent, dialog_rows::dialog_flags)
 {
     setObjectName("DisplayOptionsForm");
     setWindowTitle("Display options");
@@ -204,10 +176,12 @@ TDisplayOptionsForm::TDisplayOptionsForm(QWidget* parent) : QWidget(parent, dial
 
     PageControl1->setCurrentIndex(graphs_page);
 
-    BitBtn1 = add_button(this, "BitBtn1", QStringLiteral("OK"), 20, 294, QStyle::SP_DialogOkButton);
+    BitBtn1 = add_button(this, "BitBtn1", QStringLiteral("OK"), 20, 294, button_width, QStyle::SP_DialogOkButton);
     BitBtn1->setDefault(true);
-    BitBtn2 = add_button(this, "BitBtn2", QStringLiteral("Cancel"), 165, 294, QStyle::SP_DialogCancelButton);
-    BitBtn3 = add_button(this, "BitBtn3", QStringLiteral("Reset defaults"), 310, 294, QStyle::SP_CustomBase);
+    BitBtn2 = add_button(this, "BitBtn2", QStringLiteral("Cancel"), 165, 294, button_width,
+                         QStyle::SP_DialogCancelButton);
+    BitBtn3 = add_button(this, "BitBtn3", QStringLiteral("Reset defaults"), 310, 294, button_width,
+                         QStyle::SP_CustomBase);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TDisplayOptionsForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { platform::end_modal(*this, platform::mrCancel); });

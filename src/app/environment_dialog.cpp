@@ -1,5 +1,6 @@
 #include "app/environment_dialog.h"
 
+#include "app/dialog_rows.h"
 #include "app/main_window.h"
 #include "app/radio_group.h"
 #include "app/settings_bounds.h"
@@ -26,8 +27,11 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialog_flags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+using dialog_rows::add_button;
+using dialog_rows::add_page;
+using dialog_rows::main_window;
+
+constexpr int button_width = 90;
 
 const QString no_more_info = QStringLiteral("-");
 const QString explain_caption = QStringLiteral("Explain...");
@@ -43,13 +47,6 @@ const QString method_texts[] = {
                    "equations. This method combines the two methods above. Kurvex swaps from Runge-Kutta to "
                    "Euler when the gradient exceeds the value set by the swap parameter."),
 };
-
-TForm2& main_window()
-{
-    if (!Form2)
-        throw std::logic_error("no main window");
-    return *Form2;
-}
 
 // A field refused for its value; more_info names it and its range.
 struct Out_of_bounds {
@@ -77,31 +74,15 @@ extended read_positive(const QLineEdit& edit, const QString& name)
     return v;
 }
 
+// An edit 100 wide after its caption of label_width.
 QLineEdit* add_edit(QWidget* page, const char* name, const QString& caption, int x, int y, int label_width = 260)
 {
-    auto* label = new QLabel(caption, page);
-    label->setGeometry(x, y + 2, label_width, 17);
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x + label_width + 8, y, 100, 21);
-    label->setBuddy(edit);
-    return edit;
-}
-
-QPushButton* add_button(QWidget* dialog, const char* name, const QString& caption, int x, int y,
-                        QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(caption, dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, y, 90, 25);
-    if (icon != QStyle::SP_CustomBase)
-        button->setIcon(dialog->style()->standardIcon(icon));
-    return button;
+    return dialog_rows::add_captioned_edit(page, name, caption, {x, label_width, x + label_width + 8, 100}, y);
 }
 
 } // namespace
 
-TEnvironmentForm::TEnvironmentForm(QWidget* parent) : QWidget(parent, dialog_flags)
+TEnvironmentForm::TEnvironmentForm(QWidget* parent) : QWidget(parent, dialog_rows::dialog_flags)
 {
     setObjectName("EnvironmentForm");
     setWindowTitle("Environment Variables");
@@ -110,29 +91,24 @@ TEnvironmentForm::TEnvironmentForm(QWidget* parent) : QWidget(parent, dialog_fla
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(4, 4, designed_width - 8, 226);
 
-    auto* parameters = new QWidget;
-    parameters->setObjectName("Parameters");
+    QWidget* parameters = add_page(PageControl1, "Parameters", QStringLiteral("Parameters"));
     Edit1 = add_edit(parameters, "Edit1", QStringLiteral("Scanning interval for line searches"), 8, 12);
     Edit3 = add_edit(parameters, "Edit3", QStringLiteral("Implicit equation scanning interval"), 8, 44);
     Edit4 = add_edit(parameters, "Edit4", QStringLiteral("Implicit equation step length"), 8, 76);
     Edit2 = add_edit(parameters, "Edit2", QStringLiteral("Integer rounding latitude"), 8, 108);
-    PageControl1->addTab(parameters, QStringLiteral("Parameters"));
 
-    auto* des = new QWidget;
-    des->setObjectName("DEs");
-    Edit6 = add_edit(des, "Edit6", QStringLiteral("Step length"), 8, 8, 120);
+    QWidget* des = add_page(PageControl1, "DEs", QStringLiteral("D.E.s"));
+    Edit6 = add_edit(des, "Edit6", QStringLiteral("Step length"), 8, 8, 150);
     RadioGroup2 = new Tradio_group(QStringLiteral("Method"),
                                    {QStringLiteral("Single step Euler"), QStringLiteral("Fourth order Rung-Kutta"),
                                     QStringLiteral("Intelligent Swapping")},
                                    des);
     RadioGroup2->setObjectName("RadioGroup2");
     RadioGroup2->setGeometry(8, 36, 200, 100);
-    Edit5 = add_edit(des, "Edit5", QStringLiteral("Swap parameter [0,1]"), 8, 144, 120);
-    Edit7 = add_edit(des, "Edit7", QStringLiteral("Loop latitude"), 8, 172, 120);
-    PageControl1->addTab(des, QStringLiteral("D.E.s"));
+    Edit5 = add_edit(des, "Edit5", QStringLiteral("Swap parameter [0,1]"), 8, 144, 150);
+    Edit7 = add_edit(des, "Edit7", QStringLiteral("Loop latitude"), 8, 172, 150);
 
-    auto* misc = new QWidget;
-    misc->setObjectName("Miscellaneous");
+    QWidget* misc = add_page(PageControl1, "Miscellaneous", QStringLiteral("Miscellaneous"));
     RadioGroup1 = new Tradio_group(QStringLiteral("Angle units"), {QStringLiteral("Radians"), QStringLiteral("Degrees")},
                                    misc);
     RadioGroup1->setObjectName("RadioGroup1");
@@ -153,18 +129,16 @@ TEnvironmentForm::TEnvironmentForm(QWidget* parent) : QWidget(parent, dialog_fla
     Memo2->setReadOnly(true);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo2->setGeometry(8, 42, 372, 66);
-    PageControl1->addTab(misc, QStringLiteral("Miscellaneous"));
 
-    auto* scatter = new QWidget;
-    scatter->setObjectName("Scatter");
+    QWidget* scatter = add_page(PageControl1, "Scatter", QStringLiteral("Scatter"));
     Edit10 = add_edit(scatter, "Edit10", QStringLiteral("Pixel distance for Frequency Bars"), 8, 12);
-    PageControl1->addTab(scatter, QStringLiteral("Scatter"));
     PageControl1->setCurrentIndex(0);
 
-    BitBtn1 = add_button(this, "BitBtn1", QStringLiteral("OK"), 30, 240, QStyle::SP_DialogOkButton);
+    BitBtn1 = add_button(this, "BitBtn1", QStringLiteral("OK"), 30, 240, button_width, QStyle::SP_DialogOkButton);
     BitBtn1->setDefault(true);
-    BitBtn2 = add_button(this, "BitBtn2", QStringLiteral("Cancel"), 165, 240, QStyle::SP_DialogCancelButton);
-    Explain = add_button(this, "Explain", explain_caption, 300, 240, QStyle::SP_CustomBase);
+    BitBtn2 = add_button(this, "BitBtn2", QStringLiteral("Cancel"), 165, 240, button_width,
+                         QStyle::SP_DialogCancelButton);
+    Explain = add_button(this, "Explain", explain_caption, 300, 240, button_width, QStyle::SP_CustomBase);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);

@@ -594,6 +594,8 @@ public:
     // differential equation, 8 for a second-order one, select mode for none
     // (box 139).
     void x0y0btnClick();
+    // The tool mode and cursor that x0y0btnClick chooses, without its box.
+    void set_de_cursor();
     // The client point at which a popup opened for a press at (x, y) appears:
     // the screen point (window left + x + 5, window top + y + 30).
     QPoint popup_point(int x, int y) const;

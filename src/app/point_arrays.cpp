@@ -123,15 +123,12 @@ std::unique_ptr<Trealdata> Trealdata::load(TextReader& file)
     const std::int32_t stored_capacity = file.read_int();
     const std::int32_t stored_increment = file.read_int();
     file.skip_line();
-    const bool expand = file.read_int() != 0;
-    file.skip_line();
+    const bool expand = file.read_flag_line();
     if (stored_size < 0 || stored_size > stored_capacity || stored_capacity > max_capacity || stored_increment < 1)
         throw EInOutError("Damaged array record");
     auto array = std::make_unique<Trealdata>(tag3, tag4, stored_capacity, stored_increment, expand);
-    for (std::int32_t i = 0; i < stored_size; ++i) {
-        array->values_[static_cast<std::size_t>(i)] = file.read_real();
-        file.skip_line();
-    }
+    for (std::int32_t i = 0; i < stored_size; ++i)
+        array->values_[static_cast<std::size_t>(i)] = file.read_real_line();
     array->size = stored_size;
     return array;
 }

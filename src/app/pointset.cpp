@@ -188,13 +188,6 @@ void read_pair(TextReader& file, extended& a, extended& b)
     file.skip_line();
 }
 
-int int_line(TextReader& file)
-{
-    const int v = file.read_int();
-    file.skip_line();
-    return v;
-}
-
 } // namespace
 
 void tpointset::saveb(TextWriter& file) const
@@ -265,10 +258,10 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
     };
     try {
         load_pen(file, g.pen);
-        g.owns_formula = int_line(file) != 0;
-        g.is_partner = int_line(file) != 0;
-        g.is_kept_solution = int_line(file) != 0;
-        g.spare_flag = int_line(file) != 0;
+        g.owns_formula = file.read_flag_line();
+        g.is_partner = file.read_flag_line();
+        g.is_kept_solution = file.read_flag_line();
+        g.spare_flag = file.read_flag_line();
 
         if (g.owns_formula) {
             std::unique_ptr<Tformula> f = full_formula ? Tformula::loadb(file, &form, &form, &form)
@@ -283,24 +276,24 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
             // The owner may come later in the file (a graph kept with Keep Old
             // Graphs stays before its replot): the document reader joins the
             // formulas once every graph is read.
-            g.formula_owner_index = int_line(file);
+            g.formula_owner_index = file.read_int_line();
             if (g.formula_owner_index < -1 || g.formula_owner_index == own)
                 damaged();
         }
 
-        const int partner_index = int_line(file);
+        const int partner_index = file.read_int_line();
         if (partner_index < -1)
             damaged();
-        if (tpointset* first = earlier(int_line(file), false)) {
+        if (tpointset* first = earlier(file.read_int_line(), false)) {
             g.first_of_pair = first;
             first->partner = &g;
         }
-        g.de_link = earlier(int_line(file), true);
+        g.de_link = earlier(file.read_int_line(), true);
 
         if (!g.is_partner) {
             g.var_snapshot = Trealdata::load(file);
-            const int capacity = int_line(file);
-            const int increment = int_line(file);
+            const int capacity = file.read_int_line();
+            const int increment = file.read_int_line();
             if (capacity < 0 || capacity > Tdata::max_capacity || increment < 1)
                 damaged();
             g.create_point_arrays(capacity, increment, true, 0);
@@ -308,8 +301,7 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
         read_pair(file, g.param_start, g.param_step);
         read_pair(file, g.t_min, g.t_max);
         read_pair(file, g.x0, g.y0);
-        g.gradient0 = file.read_real();
-        file.skip_line();
+        g.gradient0 = file.read_real_line();
         g.has_initial_conditions = true;
     } catch (...) {
         graphs.free(own);

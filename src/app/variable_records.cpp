@@ -21,8 +21,7 @@ void save_variables(TextWriter& file, const Tvariables& variables)
 
 void load_variables(TextReader& file, TForm2& form, Tvariables& variables, std::int32_t& next_tag)
 {
-    const int count = file.read_int();
-    file.skip_line();
+    const int count = file.read_int_line();
     if (count < builtin_variable_count || count > max_variable_count)
         throw EInOutError("Damaged variables section");
     std::vector<std::unique_ptr<Tbox_var>> read;
@@ -36,8 +35,7 @@ void load_variables(TextReader& file, TForm2& form, Tvariables& variables, std::
 
 std::int32_t read_selected_var(TextReader& file, int variable_count)
 {
-    const int k = file.read_int();
-    file.skip_line();
+    const int k = file.read_int_line();
     if (k != -1 && (k < variable_index::first_dummy || k >= variable_count))
         throw EInOutError("Damaged selected variable");
     return k;

@@ -11,6 +11,7 @@
 #include "mathlib/errors.h"
 #include "mathlib/maths95.h"
 #include "mathlib/text_values.h"
+#include "mathlib/whole_files.h"
 #include "plotwindow/records.h"
 #include "shapes/chalk.h"
 #include "shapes/wire.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -550,17 +550,7 @@ std::string rest_of(TextReader& file)
     return text;
 }
 
-qint64 device_write(QIODevice& device, const char* data, qint64 size)
-{
-    return device.write(data, size);
-}
-
 Tdocument_write document_write = &device_write;
-
-std::string failure(const char* what, const QFileDevice& file)
-{
-    return std::string(what) + ": " + file.errorString().toStdString();
-}
 
 } // namespace
 
@@ -701,33 +691,20 @@ void read_document(TForm2& form, const std::string& text, bool older)
 
 void write_document_file(const QString& path, const TForm2& form)
 {
-    const std::string bytes = document_text(form);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(failure("Cannot create the document file", file));
-    const qint64 size = static_cast<qint64>(bytes.size());
-    // Flushed before the commit: commit alone may report success after a
-    // failed flush (a full disk) and put an incomplete file in the old one's place.
-    if (document_write(file, bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string why = failure("Cannot write the document file", file);
-        file.cancelWriting();
-        throw EInOutError(why);
-    }
-    if (!file.commit())
-        throw EInOutError(failure("Cannot write the document file", file));
+    write_whole_file(path, document_text(form), "document", document_write);
 }
 
 void read_document_file(const QString& path, TForm2& form, bool older)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(failure("Cannot open the document file", file));
+        throw EInOutError(file_failure("Cannot open the document file", file));
     // No more than the limit, also from a device that never ends.
     const QByteArray bytes = file.read(document_file_size_limit + 1);
     if (bytes.size() > document_file_size_limit)
         throw EInOutError("Document file too large");
     if (file.error() != QFileDevice::NoError)
-        throw EInOutError(failure("Cannot read the document file", file));
+        throw EInOutError(file_failure("Cannot read the document file", file));
     read_document(form, bytes.toStdString(), older);
 }
 

@@ -6,10 +6,10 @@
 #include "mathlib/error_unit.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
+#include "mathlib/whole_files.h"
 #include "platform/dialogs.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sstream>
 #include <string>
@@ -22,11 +22,6 @@ const QString equation_filter_open = QStringLiteral("Equation files|*.eqn");
 const QString equation_ext = QStringLiteral(".eqn");
 const QString caption_start = QStringLiteral("Equation editor ");
 
-qint64 device_write(QIODevice& device, const char* data, qint64 size)
-{
-    return device.write(data, size);
-}
-
 Tequation_write equation_write = &device_write;
 
 platform::FileDialogRequest equation_dialog(const QString& filter)
@@ -37,11 +32,6 @@ platform::FileDialogRequest equation_dialog(const QString& filter)
     return request;
 }
 
-std::string failure(const char* what, const QFileDevice& file)
-{
-    return std::string(what) + ": " + file.errorString().toStdString();
-}
-
 } // namespace
 
 void write_equation_file(const QString& path, const Tformula& formula)
@@ -49,21 +39,7 @@ void write_equation_file(const QString& path, const Tformula& formula)
     std::ostringstream out;
     TextWriter writer(out);
     formula.save(writer);
-    const std::string bytes = out.str();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(failure("Cannot create the equation file", file));
-    const qint64 size = static_cast<qint64>(bytes.size());
-    // The buffer is flushed here because commit alone may report success
-    // after a failed flush and put an incomplete file in the old one's place.
-    if (equation_write(file, bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string why = failure("Cannot write the equation file", file);
-        file.cancelWriting();
-        throw EInOutError(why);
-    }
-    if (!file.commit())
-        throw EInOutError(failure("Cannot write the equation file", file));
+    write_whole_file(path, out.str(), "equation", equation_write);
 }
 
 std::unique_ptr<Tformula> read_equation_file(const QString& path, Tform1* main_form, Tform1* display_form,
@@ -71,7 +47,7 @@ std::unique_ptr<Tformula> read_equation_file(const QString& path, Tform1* main_f
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(failure("Cannot open the equation file", file));
+        throw EInOutError(file_failure("Cannot open the equation file", file));
     // Read no more than the limit, also from a device that never ends.
     const QByteArray bytes = file.read(equation_file_size_limit + 1);
     if (bytes.size() > equation_file_size_limit)

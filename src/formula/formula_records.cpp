@@ -18,13 +18,6 @@ const std::string password_prefix = "#kx1:";
 constexpr std::size_t salt_digits_max = 16;
 constexpr std::size_t digest_digits = 64;
 
-int int_line(TextReader& file)
-{
-    const int v = file.read_int();
-    file.skip_line();
-    return v;
-}
-
 int bounded(int v, int low, int high)
 {
     if (v < low || v > high)
@@ -34,7 +27,7 @@ int bounded(int v, int low, int high)
 
 int bounded_line(TextReader& file, int low, int high)
 {
-    return bounded(int_line(file), low, high);
+    return bounded(file.read_int_line(), low, high);
 }
 
 // A size or position of a glyph.
@@ -105,7 +98,7 @@ std::unique_ptr<Thyglif> read_hyglif(TextReader& file)
     g->owner = bounded(file.read_int(), -1, 255);
     file.skip_line();
     g->part = static_cast<std::uint8_t>(bounded_line(file, 0, 255));
-    g->is_structure = int_line(file) == 1;
+    g->is_structure = file.read_int_line() == 1;
     return g;
 }
 
@@ -140,7 +133,7 @@ void Tformula::saveb(TextWriter& file) const
 void Tformula::load(TextReader& file, Tform1* main, Tform1* display)
 {
     const int kind = bounded_line(file, 0, 255);
-    const int count = int_line(file);
+    const int count = file.read_int_line();
     if (count > capacity)
         throw ERangeError("Too many glyphs in formula record");
     if (count < 0)
@@ -186,11 +179,11 @@ std::unique_ptr<Tformula> Tformula::loadb(TextReader& file, Tform1* main, Tform1
                                           const Tevaluation_settings* settings)
 {
     auto f = load(file, main, display, settings);
-    const int rel = int_line(file);
+    const int rel = file.read_int_line();
     if (rel != 0 && (rel < glyph::less || rel > glyph::greater_equal))
         throw EInOutError(damaged);
     f->relation = rel;
-    f->shown = int_line(file) != 0;
+    f->shown = file.read_flag_line();
     f->password = protected_password(file.read_line());
     return f;
 }

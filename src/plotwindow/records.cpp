@@ -11,21 +11,6 @@ namespace {
 
 const char* const bad_record = "Error reading from file";
 
-// The next integer, then the rest of its line.
-int read_int_line(TextReader& file)
-{
-    const int v = file.read_int();
-    file.skip_line();
-    return v;
-}
-
-extended read_real_line(TextReader& file)
-{
-    const extended v = file.read_real();
-    file.skip_line();
-    return v;
-}
-
 }  // namespace
 
 void save_pen(TextWriter& file, const platform::Pen& pen)
@@ -38,8 +23,8 @@ void save_pen(TextWriter& file, const platform::Pen& pen)
 
 void load_pen(TextReader& file, platform::Pen& pen)
 {
-    const int colour = read_int_line(file);
-    const int width = read_int_line(file);
+    const int colour = file.read_int_line();
+    const int width = file.read_int_line();
     if (width < 0 || width > pen_width_limit)
         throw EInOutError(bad_record);
     pen.colour = colour;
@@ -58,8 +43,8 @@ void save_font(TextWriter& file, const platform::Font& font)
 void load_font(TextReader& file, platform::Font& font)
 {
     const std::string name = file.read_line();
-    const int height = read_int_line(file);
-    const int colour = read_int_line(file);
+    const int height = file.read_int_line();
+    const int colour = file.read_int_line();
     if (name.empty() || name.size() > font_name_limit || height < -font_height_limit || height > font_height_limit)
         throw EInOutError(bad_record);
     font.name = name;
@@ -86,7 +71,7 @@ Tbox Tbox::load(TextReader& file)
     box.width = file.read_int();
     box.height = file.read_int();
     file.skip_line();
-    box.tag = read_int_line(file);
+    box.tag = file.read_int_line();
     box.active = true;
     const auto coordinate_ok = [](std::int32_t v) {
         return v >= -box_coordinate_limit && v <= box_coordinate_limit;
@@ -117,9 +102,9 @@ Tymxc Tymxc::load(TextReader& file)
     line.m = file.read_real();
     line.c = file.read_real();
     file.skip_line();
-    line.vertical = read_int_line(file) != 0;
-    line.degenerate = read_int_line(file) != 0;
-    line.x_const = read_real_line(file);
+    line.vertical = file.read_flag_line();
+    line.degenerate = file.read_flag_line();
+    line.x_const = file.read_real_line();
     if (line.vertical && line.degenerate)
         throw EInOutError(bad_record);
     return line;

@@ -3,9 +3,9 @@
 #include "app/point_arrays.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
+#include "mathlib/whole_files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <istream>
 #include <iterator>
@@ -34,17 +34,7 @@ bool read_value(TextReader& reader, extended& value)
     }
 }
 
-qint64 device_write(QIODevice& device, const char* data, qint64 size)
-{
-    return device.write(data, size);
-}
-
 Tpoint_file_write point_file_write = &device_write;
-
-std::string failure(const char* what, const QFileDevice& file)
-{
-    return std::string(what) + ": " + file.errorString().toStdString();
-}
 
 } // namespace
 
@@ -96,11 +86,11 @@ Tpoint_list read_point_file(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(failure("Cannot open the point file", file));
+        throw EInOutError(file_failure("Cannot open the point file", file));
     // No more than the limit, also from a device that never ends.
     const QByteArray bytes = file.read(point_file_size_limit + 1);
     if (file.error() != QFileDevice::NoError)
-        throw EInOutError(failure("Cannot read the point file", file));
+        throw EInOutError(file_failure("Cannot read the point file", file));
     if (bytes.size() > point_file_size_limit)
         throw EInOutError(too_large);
     std::istringstream in(bytes.toStdString());
@@ -111,21 +101,7 @@ void write_point_file(const QString& path, const Trealdata& xs, const Trealdata&
 {
     std::ostringstream out;
     write_points(out, xs, ys, count);
-    const std::string bytes = out.str();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(failure("Cannot create the point file", file));
-    const qint64 size = static_cast<qint64>(bytes.size());
-    // Flushed first: a commit after a failed flush could put a short file in
-    // the old one's place.
-    if (point_file_write(file, bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string why = failure("Cannot write the point file", file);
-        file.cancelWriting();
-        throw EInOutError(why);
-    }
-    if (!file.commit())
-        throw EInOutError(failure("Cannot write the point file", file));
+    write_whole_file(path, out.str(), "point", point_file_write);
 }
 
 Tpoint_file_write set_point_file_write(Tpoint_file_write write)

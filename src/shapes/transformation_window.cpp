@@ -7,6 +7,7 @@
 #include "mathlib/number_format.h"
 #include "platform/colour_grid.h"
 #include "plotwindow/papercanvas.h"
+#include "shapes/transformations.h"
 #include "shapes/wire.h"
 #include "tools/tangent.h"
 
@@ -109,26 +110,6 @@ void erase_green(TForm2& form)
 {
     if (form.green_shown)
         form.rubout_green();
-}
-
-// The edge erased and its handles hidden, its base drawn again, then the
-// edge at its new ends with its equation rebuilt and its handles.
-void move_edge_to(TForm2& form, Ttangent& edge, extended x1, extended y1, extended x2, extended y2)
-{
-    Tpapercanvas& screen = *form.screen_canvas;
-    edge.erase(screen);
-    edge.hide_handles();
-    if (edge.base_line)
-        edge.base_line->draw(screen);
-    edge.x1 = x1;
-    edge.y1 = y1;
-    edge.x2 = x2;
-    edge.y2 = y2;
-    int err = 0;
-    edge.line = Tymxc(false, x1, y1, x1, y1, x2, y2, err);
-    edge.line_error = err;
-    edge.draw(screen);
-    edge.show_handles();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "plotwindow/lines.h"
 #include "plotwindow/papercanvas.h"
 #include "shapes/transformation_window.h"
+#include "shapes/transformations.h"
 #include "shapes/wire.h"
 #include "tools/tangent.h"
 
@@ -24,29 +25,15 @@ constexpr int centre_box_width = 42, centre_box_height = 12;
 
 using point_map = std::function<void(extended& x, extended& y)>;
 
-// The edge moved to the image of its base edge: the edge erased and its
-// handles hidden, the base drawn again, then the edge in its new place with
-// its equation rebuilt and its handles. The map runs first, so an edge whose
-// map fails stays where it was.
+// The edge moved to the image of its base edge. The map runs first, so an
+// edge whose map fails stays where it was.
 void move_edge(TForm2& form, Ttangent& edge, const point_map& map)
 {
-    Ttangent& base = *edge.base_line;
+    const Ttangent& base = *edge.base_line;
     extended x1 = base.x1, y1 = base.y1, x2 = base.x2, y2 = base.y2;
     map(x1, y1);
     map(x2, y2);
-    Tpapercanvas& screen = *form.screen_canvas;
-    edge.erase(screen);
-    edge.hide_handles();
-    base.draw(screen);
-    edge.x1 = x1;
-    edge.y1 = y1;
-    edge.x2 = x2;
-    edge.y2 = y2;
-    int err = 0;
-    edge.line = Tymxc(false, x1, y1, x1, y1, x2, y2, err);
-    edge.line_error = err;
-    edge.draw(screen);
-    edge.show_handles();
+    move_edge_to(form, edge, x1, y1, x2, y2);
 }
 
 // Every selected shape edge that has a base edge; an edge without one (a
@@ -84,6 +71,24 @@ extended vector_entry(QLineEdit* edit)
 }
 
 } // namespace
+
+void move_edge_to(TForm2& form, Ttangent& edge, extended x1, extended y1, extended x2, extended y2)
+{
+    Tpapercanvas& screen = *form.screen_canvas;
+    edge.erase(screen);
+    edge.hide_handles();
+    if (edge.base_line)
+        edge.base_line->draw(screen);
+    edge.x1 = x1;
+    edge.y1 = y1;
+    edge.x2 = x2;
+    edge.y2 = y2;
+    int err = 0;
+    edge.line = Tymxc(false, x1, y1, x1, y1, x2, y2, err);
+    edge.line_error = err;
+    edge.draw(screen);
+    edge.show_handles();
+}
 
 void TForm2::SpeedButton24Click()
 {
@@ -248,12 +253,7 @@ void TForm2::rubout_invariant()
 {
     if (!invariant_shown)
         return;
-    int out = 0;
-    Tpapercanvas& screen = *screen_canvas;
-    screen.set_pen(platform::clBlack, platform::pmXor, platform::psDot, 1);
-    screen.set_brush(platform::clWhite, platform::bsSolid);
-    screen.moveto(screenx(preview_x1, out), screeny(preview_y1, out));
-    screen.lineto(screenx(preview_x2, out), screeny(preview_y2, out));
+    toggle_invariant();
     invariant_shown = false;
 }
 

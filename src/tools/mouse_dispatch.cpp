@@ -576,15 +576,18 @@ void TForm2::x0y0btnClick()
     if (green_shown)
         rubout_green();
     guarded(139, QStringLiteral("-"), QStringLiteral("An error has occured setting the differential equation cursor"),
-            [this] {
-                const int kind = de_pointset && de_pointset->formula ? de_pointset->formula->formula_kind : -1;
-                if (kind == formula_kind::first_order_de)
-                    set_cursor(7);
-                else if (kind == formula_kind::second_order_de)
-                    set_cursor(8);
-                else
-                    reset_arrow();
-            });
+            [this] { set_de_cursor(); });
+}
+
+void TForm2::set_de_cursor()
+{
+    const int kind = de_pointset && de_pointset->formula ? de_pointset->formula->formula_kind : -1;
+    if (kind == formula_kind::first_order_de)
+        set_cursor(7);
+    else if (kind == formula_kind::second_order_de)
+        set_cursor(8);
+    else
+        reset_arrow();
 }
 
 QPoint TForm2::popup_point(int x, int y) const

@@ -47,15 +47,8 @@ void TForm2::zoom_release(int, int)
         set_cursor(4);
     else if (SpeedButton19->isChecked())
         set_cursor(24);
-    else if (x0y0btn->isChecked()) {
-        const int kind = de_pointset && de_pointset->formula ? de_pointset->formula->formula_kind : -1;
-        if (kind == formula_kind::first_order_de)
-            set_cursor(7);
-        else if (kind == formula_kind::second_order_de)
-            set_cursor(8);
-        else
-            reset_arrow();
-    }
+    else if (x0y0btn->isChecked())
+        set_de_cursor();
 }
 
 // ---- paper drag (mode 30) ------------------------------------------------------------

@@ -1,34 +1,18 @@
 #include "app/main_window_fixture.h"
 #include "app/pointset.h"
+#include "files/disk_helpers.h"
 #include "files/document_file.h"
 
-#include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using support::contents;
+using support::put;
 
 QString data_file(const char* name)
 {
@@ -229,54 +213,9 @@ TEST_F(DocumentCommands, DamagedDocumentLeavesEverything)
     EXPECT_EQ(form->graph_pen.colour, platform::clPurple);
 }
 
-// A folder that refuses new files: permissions, or for root (whom they do
-// not stop) a read-only tmpfs where the process may mount one.
-class ReadOnlyFolder {
-public:
-    ReadOnlyFolder(const QByteArray& old_file)
-    {
-        old_path_ = dir_.path() + "/old.tl2";
-        if (::geteuid() != 0) {
-            put(old_path_, old_file);
-            ready_ = QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            return;
-        }
-        mounted_ = ::mount("tmpfs", native(), "tmpfs", 0, "size=256k") == 0;
-        if (!mounted_)
-            return;
-        put(old_path_, old_file);
-        ready_ = ::mount("tmpfs", native(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (mounted_)
-            ::umount(native());
-        else
-            QFile::setPermissions(dir_.path(),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    bool ready() const { return ready_; }
-    const QString& old_path() const { return old_path_; }
-
-private:
-    const char* native()
-    {
-        native_ = dir_.path().toLocal8Bit();
-        return native_.constData();
-    }
-    QTemporaryDir dir_;
-    QByteArray native_;
-    QString old_path_;
-    bool mounted_ = false;
-    bool ready_ = false;
-};
-
 TEST_F(DocumentCommands, ReadOnlyFolderGives153AndKeepsTheOldFile)
 {
-    ReadOnlyFolder folder("the old document\n");
+    support::ReadOnlyFolder folder("the old document\n");
     if (!folder.ready())
         GTEST_SKIP() << "no read-only folder can be made here";
     new_equation("y=x");

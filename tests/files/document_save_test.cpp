@@ -1,3 +1,4 @@
+#include "files/disk_helpers.h"
 #include "files/document_fixture.h"
 
 #include "mathlib/errors.h"
@@ -5,31 +6,19 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QIODevice>
 
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <string>
 
 namespace {
 
+using support::contents;
+using support::put;
+
 class DocumentSave : public support::DocumentTest {
 protected:
-    static QByteArray contents(const QString& path)
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        return f.readAll();
-    }
-    static void put(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
     // Saving fails, and the old file stays byte for byte.
     void expect_failed_save_keeps(const QString& path)
     {
@@ -37,36 +26,6 @@ protected:
         EXPECT_THROW(write_document_file(path, form), EInOutError);
         EXPECT_EQ(contents(path), before);
     }
-};
-
-// A small tmpfs of its own, unmounted with the object; mounted only where
-// the process may mount (root in a container or on a build machine).
-class SmallTmpfs {
-public:
-    explicit SmallTmpfs(const char* options)
-    {
-        if (!dir_.isValid())
-            return;
-        mounted_ = ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", 0, options) == 0;
-    }
-    ~SmallTmpfs()
-    {
-        if (mounted_)
-            ::umount(dir_.path().toLocal8Bit().constData());
-    }
-    SmallTmpfs(const SmallTmpfs&) = delete;
-    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-    bool make_read_only()
-    {
-        return ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
 };
 
 TEST_F(DocumentSave, SavedFileReadsBack)
@@ -101,28 +60,16 @@ TEST_F(DocumentSave, WriteFailingPartWayKeepsTheOldFile)
 
 TEST_F(DocumentSave, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() != 0) {
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/old.tl2";
-        put(path, "the old document\n");
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        expect_failed_save_keeps(path);
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return;
-    }
-    // Permissions do not stop root: a read-only file system does.
-    SmallTmpfs disk("size=256k");
-    if (!disk.mounted())
+    support::ReadOnlyFolder folder("the old document\n");
+    if (!folder.available())
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    const QString path = disk.path() + "/old.tl2";
-    put(path, "the old document\n");
-    ASSERT_TRUE(disk.make_read_only());
-    expect_failed_save_keeps(path);
+    ASSERT_TRUE(folder.ready());
+    expect_failed_save_keeps(folder.old_path());
 }
 
 TEST_F(DocumentSave, FullDiskKeepsTheOldFile)
 {
-    SmallTmpfs disk("size=64k");
+    support::SmallTmpfs disk("size=64k");
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const QString path = disk.path() + "/old.tl2";

@@ -126,22 +126,6 @@ TEST_F(AngleOnTheDefaultView, TheXAxisAndYEqualsXMeetAtAQuarterOrFiveQuartersOfP
 // In the view of 100 pixels a unit, clicks given as world points.
 class MeasuringClicks : public tools_test::UnitView {
 protected:
-    void click(extended x, extended y)
-    {
-        form.FormMouseDown(platform::mbLeft, 0, px(x), py(y));
-        form.FormMouseUp(platform::mbLeft, 0, px(x), py(y));
-    }
-    void clicks(std::initializer_list<std::pair<extended, extended>> points)
-    {
-        for (const auto& [x, y] : points)
-            click(x, y);
-    }
-    Ttangent& line(extended x1, extended y1, extended x2, extended y2)
-    {
-        Ttangent& l = Ttangent::CreateAxis(form.tangents, x1, y1, x2, y2, form.tangent_pen, form);
-        l.reclip();
-        return l;
-    }
     tpointset& slant_graph() { return sample_graph("y=2-x", formula_kind::y_of_x, tools_test::slant_samples()); }
     tpointset& circle(bool with_top)
     {

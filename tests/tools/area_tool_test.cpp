@@ -275,23 +275,6 @@ protected:
         form.SpeedButton5Click();
         ASSERT_EQ(form.tool_mode, 10);
     }
-    void click(extended x, extended y)
-    {
-        form.FormMouseDown(platform::mbLeft, 0, px(x), py(y));
-        form.FormMouseUp(platform::mbLeft, 0, px(x), py(y));
-    }
-    void clicks(std::initializer_list<std::pair<extended, extended>> points)
-    {
-        for (const auto& [x, y] : points)
-            click(x, y);
-    }
-    // The line through the two points.
-    Ttangent& line(extended x1, extended y1, extended x2, extended y2)
-    {
-        Ttangent& l = Ttangent::CreateAxis(form.tangents, x1, y1, x2, y2, form.tangent_pen, form);
-        l.reclip();
-        return l;
-    }
     tpointset& slant_graph() { return sample_graph("y=2-x", formula_kind::y_of_x, tools_test::slant_samples()); }
     // The corner at the origin: the y axis near it, then the x axis.
     void origin_corner() { clicks({{0, 0.3L}, {0.3L, 0}}); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,26 @@ protected:
     }
     // The unbounded line y = c, appended to the window's lines.
     Ttangent& line_y(extended c) { return Ttangent::CreateAxis(form.tangents, 0, c, 1, c, form.tangent_pen, form); }
+    // The unbounded line through the two points, appended to the window's
+    // lines and clipped to the view.
+    Ttangent& line(extended x1, extended y1, extended x2, extended y2)
+    {
+        Ttangent& l = Ttangent::CreateAxis(form.tangents, x1, y1, x2, y2, form.tangent_pen, form);
+        l.reclip();
+        return l;
+    }
+    // A left press and release at the world point, straight to the window's
+    // mouse handlers.
+    void click(extended x, extended y)
+    {
+        form.FormMouseDown(platform::mbLeft, 0, px(x), py(y));
+        form.FormMouseUp(platform::mbLeft, 0, px(x), py(y));
+    }
+    void clicks(std::initializer_list<std::pair<extended, extended>> points)
+    {
+        for (const auto& [x, y] : points)
+            click(x, y);
+    }
 };
 
 } // namespace tools_test
