@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -126,6 +127,16 @@ namespace {
 // the dearest operation of a run): the bytes of the value, as they stand.
 inline void put_zero(extended& to) { std::memset(&to, 0, sizeof to); }
 inline void copy_value(extended& to, const extended& from) { std::memcpy(&to, &from, 10); }
+// The same for an entry that an instruction wrote: the x87 (or put_zero)
+// stored it, so it keeps its bits through the x87, which reads it right
+// after that store far more cheaply than a copy of its bytes would.
+inline void copy_result(extended& to, const extended& from, bool stored_by_x87)
+{
+    if (stored_by_x87)
+        to = from;
+    else
+        copy_value(to, from);
+}
 
 // Whether x is a whole number. Adding and taking away 1.5 * 2^63 rounds any
 // x below 2^62 in size to a whole number; beyond that the answer may be a
@@ -139,6 +150,20 @@ inline bool is_whole(extended x)
 // Whether x is finite: x - x is 0 for every finite x and NaN for infinities
 // and NaNs. Unlike std::isfinite it needs no constant from memory.
 inline bool finite_value(extended x) { return x - x == 0; }
+
+// The range of a power of a positive base (see safe_power), and the limits
+// within which safe_divide takes a quotient as it is. Each is tried first
+// against bounds well inside it that are doubles, which load far more
+// cheaply than 80-bit constants; the answer is the same.
+inline bool in_power_range(extended v)
+{
+    return (v >= 0x1p-1000L && v <= 0x1p1000L) || (v >= power_low && v <= power_high);
+}
+inline bool quotient_fits(extended x, extended y)
+{
+    const extended size_x = std::fabs(x), size_y = std::fabs(y);
+    return (size_y >= 0x1p-1000L && size_x <= 0x1p1000L) || (size_y >= 1e-1200L && size_x <= 1e1200L);
+}
 
 // Whether a value the x87 has stored is finite, from its exponent bits (all
 // ones for infinities and NaNs), without a second x87 pass. (It is dearer
@@ -216,20 +241,34 @@ step_kind kind_of(int op)
 
 // How a run of arithmetic takes each of its steps (Tstep::fast): the
 // operation, where its operands come from, whether its result goes to the
-// pool and whether it ends the run. Each result stays in a register for the
-// next step; only results that something else reads are stored.
+// pool and whether it ends the run. A run keeps its latest result and two
+// earlier ones in registers (a window: r0 the latest, then r1, r2) for the
+// steps that read them; only results that something else reads are stored.
+// In a sum's body an operand may also be the control value, which the
+// passes keep in a register.
 namespace fast {
 enum : std::uint16_t {
-    none, plus, minus, times, divide, square, modulus, less, greater, less_equal, greater_equal, sin, cos,
+    none, plus, minus, times, divide, square, modulus, less, greater, less_equal, greater_equal,
 };
 constexpr std::uint16_t operation = 0x0f;
-constexpr std::uint16_t left_from_previous = 0x10;
-constexpr std::uint16_t right_from_previous = 0x20;
-constexpr std::uint16_t store = 0x40;
-constexpr std::uint16_t last = 0x80;
+// Operand sources: the left one in bits 4 .. 6, the right one in 7 .. 9.
+enum : std::uint16_t { from_pool, from_r0, from_r1, from_r2, from_control };
+constexpr int left_shift = 4;
+constexpr int right_shift = 7;
+constexpr std::uint16_t source_mask = 7;
+constexpr std::uint16_t store = 0x400;
+constexpr std::uint16_t last = 0x800;
+// Before the result goes to r0, r1 moves to r2 and r0 to r1.
+constexpr std::uint16_t keep = 0x1000;
 // In a sum's second slot: the summand is the result of the run of
-// arithmetic that makes up the sum's body.
+// arithmetic that makes up the sum's body, or the control value itself.
 constexpr std::uint16_t summand_is_run = 1;
+constexpr std::uint16_t summand_is_control = 2;
+// With summand_is_run: the body is that one step.
+constexpr std::uint16_t summand_is_step = 4;
+
+constexpr std::uint16_t left_source(std::uint16_t code) { return (code >> left_shift) & source_mask; }
+constexpr std::uint16_t right_source(std::uint16_t code) { return (code >> right_shift) & source_mask; }
 
 std::uint16_t operation_of(step_kind kind)
 {
@@ -260,16 +299,31 @@ inline extended& pool_at(char* pool, std::int32_t offset) { return *reinterpret_
 
 // Runs the run of arithmetic that starts at p, up to its last step, and
 // hands back that step's result. Results go to the pool where the run says
-// so (the last one only with store_last). False at a failure, p then at the
-// failing step.
-template <bool store_last, typename Step>
-__attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* pool, bool degrees, extended& result)
+// so (the last one only with store_last). In the passes of a sum (in_passes)
+// the control value comes from control, elsewhere from the pool. False at a
+// failure, p then at the failing step.
+template <bool store_last, bool in_passes, typename Step>
+__attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* pool, extended control,
+                                                          extended& result)
 {
-    extended previous = 0;
+    extended r0 = 0, r1 = 0, r2 = 0;
     for (;;) {
         const std::uint16_t code = p->fast;
-        const auto left = [&] { return (code & fast::left_from_previous) ? previous : pool_at(pool, p->left); };
-        const auto right = [&] { return (code & fast::right_from_previous) ? previous : pool_at(pool, p->right); };
+        const auto operand = [&](std::uint16_t source, std::int32_t offset) {
+            switch (source) {
+            case fast::from_r0: return r0;
+            case fast::from_r1: return r1;
+            case fast::from_r2: return r2;
+            case fast::from_control:
+                if constexpr (in_passes)
+                    return control;
+                else
+                    return pool_at(pool, offset);
+            default: return pool_at(pool, offset);
+            }
+        };
+        const auto left = [&] { return operand(fast::left_source(code), p->left); };
+        const auto right = [&] { return operand(fast::right_source(code), p->right); };
         int flag = 0;
         extended v;
         switch (code & fast::operation) {
@@ -291,7 +345,7 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
         case fast::divide: {
             // Within safe_divide's limits the quotient is finite.
             const extended x = left(), y = right();
-            if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L) {
+            if (quotient_fits(x, y)) {
                 v = x / y;
                 break;
             }
@@ -304,7 +358,7 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
             const extended base = left();
             if (base > 0) {
                 v = base * base;
-                if (!(v >= power_low && v <= power_high))
+                if (!in_power_range(v))
                     return false;
                 break;
             }
@@ -322,16 +376,6 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
         case fast::greater: v = left() > right() ? 1.0L : 0.0L; break;
         case fast::less_equal: v = left() <= right() ? 1.0L : 0.0L; break;
         case fast::greater_equal: v = left() >= right() ? 1.0L : 0.0L; break;
-        case fast::sin:
-            v = degrees ? raising(flag, sin_degrees, left()) : std::sin(left());
-            if (flag != 0 || !finite_value(v))
-                return false;
-            break;
-        case fast::cos:
-            v = degrees ? raising(flag, cos_degrees, left()) : std::cos(left());
-            if (flag != 0 || !finite_value(v))
-                return false;
-            break;
         default:
             return false; // not decoded as arithmetic
         }
@@ -341,72 +385,239 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
             result = v;
             return true;
         }
-        previous = v;
+        if (code & fast::keep) {
+            r2 = r1;
+            r1 = r0;
+        }
+        r0 = v;
         ++p;
     }
 }
 
 // A run of arithmetic of the main loop, out of line so that its registers
-// are its own.
+// are its own: the result of its last step (also stored), done false at a
+// failure.
 template <typename Step>
-__attribute__((noinline)) bool arithmetic_run(const Step*& p, char* pool, bool degrees)
+__attribute__((noinline)) extended arithmetic_run(const Step*& p, char* pool, bool& done)
 {
-    extended result;
-    return run_arithmetic<true>(p, pool, degrees, result);
+    extended result = 0;
+    done = run_arithmetic<true, false>(p, pool, 0, result);
+    return result;
 }
 
+// What the passes of a sum or product know of the control value from its
+// start. The control value is the start value in the first pass (the
+// assignment of the start comes right before the passes, with at most the
+// body between, which writes no variable); after that it has moved up by
+// one each pass, and so is never the start again, unless adding 1 leaves it
+// as it is, when it is the start in every pass. Whole control values stay
+// whole: one test serves every pass. (The flags are forced into integer
+// registers, so that no pass tests them again.)
+struct Step_start {
+    explicit Step_start(extended control) : stuck(control + 1 == control), whole(is_whole(control + 1))
+    {
+        asm("" : "+r"(stuck), "+r"(whole));
+    }
+    bool at_start(bool first) const { return first || stuck; }
+    bool stuck;
+    bool whole;
+};
+
 // The passes of a sum or product from its slot s (its first pass done):
-// the running total, the control value and the limit stay in registers,
-// the pool receives the control value once a pass (the body reads it
-// there) and the totals at the end. With body_runs the summand is the
-// result of the body, one run of arithmetic from code + the tail's left;
-// otherwise it is read from the pool every pass. The failing step, or null
-// when the passes are done.
+// the running total, the control value and the limit stay in registers.
+// With body_runs the summand is the result of the body, one run of
+// arithmetic from code + the tail's left, which takes the control value
+// from a register; otherwise the summand is the control value itself or an
+// entry that the passes do not change. Nothing in the passes reads the
+// control variable from the pool, so it goes there once, as the passes end;
+// the totals too. The failing step, or null when the passes are done.
 template <bool product, bool body_runs, typename Step>
-__attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* code, char* pool, bool degrees,
-                                                  extended limit, long& passes, long max_passes)
+__attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* code, char* pool, double limit,
+                                                  long& passes, long max_passes)
 {
     const Step& tail = s[1];
-    const extended start = pool_at(pool, s->left);
     extended& control_entry = pool_at(pool, tail.out);
     extended control = control_entry;
-    // Whole control values stay whole: one test serves every pass.
-    const bool whole = is_whole(control + 1);
+    const Step_start begins(control);
     extended total = pool_at(pool, s->out);
     extended term = pool_at(pool, tail.right);
+    const bool term_is_control = !body_runs && (tail.fast & fast::summand_is_control);
     extended count = 0;
-    for (;;) {
-        if (++passes > max_passes)
-            return s;
-        total = control == start ? term : product ? total * term : total + term;
+    const Step* failed = s;
+    long passes_made = passes;
+    for (bool first = true;; first = false) {
+        if (++passes_made > max_passes)
+            goto failure;
+        total = begins.at_start(first) ? term : product ? total * term : total + term;
         if (!finite_value(total))
-            return s;
+            goto failure;
         control += 1;
-        control_entry = control;
-        if (!(whole && control <= limit)) {
+        if (!(begins.whole && control <= limit)) {
             count = rounded_real(control);
             if (!(count <= limit))
                 break;
         }
         if constexpr (body_runs) {
             const Step* p = code + tail.left;
-            if (!run_arithmetic<false>(p, pool, degrees, term)) {
+            if (!run_arithmetic<false, true>(p, pool, control, term)) {
                 pool_at(pool, s->out) = total;
-                return p;
+                failed = p;
+                goto failure;
             }
-        } else {
-            term = pool_at(pool, tail.right);
+        } else if (term_is_control) {
+            term = control;
         }
     }
-    extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
-    if (count - 1 > limit) {
-        put_zero(pool_at(pool, s->out));
-        put_zero(result);
-    } else {
-        pool_at(pool, s->out) = total;
-        result = total;
+    passes = passes_made;
+    control_entry = control;
+    {
+        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
+        if (count - 1 > limit) {
+            put_zero(pool_at(pool, s->out));
+            put_zero(result);
+        } else {
+            pool_at(pool, s->out) = total;
+            result = total;
+        }
     }
     return nullptr;
+failure:
+    passes = passes_made;
+    control_entry = control;
+    return failed;
+}
+
+// The passes of a sum or product whose body is one step of arithmetic
+// (operation) on the control value and entries that the passes leave
+// alone, as fast_passes with the step written out in the loop.
+template <bool product, std::uint16_t operation, bool left_is_control, bool right_is_control, typename Step>
+__attribute__((noinline)) const Step* step_passes(const Step* s, const Step* code, char* pool, double limit,
+                                                  long& passes, long max_passes)
+{
+    const Step& tail = s[1];
+    const Step* const body = code + tail.left;
+    const extended& left_entry = pool_at(pool, body->left);
+    const extended& right_entry = pool_at(pool, body->right);
+    extended& control_entry = pool_at(pool, tail.out);
+    extended control = control_entry;
+    const Step_start begins(control);
+    // The tests of a quotient's limits on an operand that the passes do
+    // not change, made once.
+    bool left_fits = left_is_control || std::fabs(left_entry) <= 1e1200L;
+    bool right_fits = right_is_control || std::fabs(right_entry) >= 1e-1200L;
+    asm("" : "+r"(left_fits), "+r"(right_fits));
+    extended total = pool_at(pool, s->out);
+    extended term = pool_at(pool, tail.right);
+    extended count = 0;
+    const Step* failed = s;
+    long passes_made = passes;
+    for (bool first = true;; first = false) {
+        if (++passes_made > max_passes)
+            goto failure;
+        total = begins.at_start(first) ? term : product ? total * term : total + term;
+        if (!finite_value(total))
+            goto failure;
+        control += 1;
+        if (!(begins.whole && control <= limit)) {
+            count = rounded_real(control);
+            if (!(count <= limit))
+                break;
+        }
+        {
+            const extended x = left_is_control ? control : left_entry;
+            if constexpr (operation == fast::square) {
+                if (x > 0) {
+                    term = x * x;
+                    if (!in_power_range(term))
+                        goto body_failure;
+                } else {
+                    int flag = 0;
+                    term = safe_power(flag, x, 2);
+                    if (flag != 0 || !finite_value(term))
+                        goto body_failure;
+                }
+            } else {
+                const extended y = right_is_control ? control : right_entry;
+                if constexpr (operation == fast::divide) {
+                    if (left_is_control == right_is_control
+                            ? quotient_fits(x, y)
+                            : left_is_control ? right_fits && quotient_fits(x, 1) : left_fits && quotient_fits(1, y)) {
+                        term = x / y;
+                    } else {
+                        int flag = 0;
+                        term = safe_divide(flag, x, y);
+                        if (flag != 0 || !finite_value(term))
+                            goto body_failure;
+                    }
+                } else {
+                    term = operation == fast::plus ? x + y : operation == fast::minus ? x - y : x * y;
+                    if (!finite_value(term))
+                        goto body_failure;
+                }
+            }
+        }
+    }
+    passes = passes_made;
+    control_entry = control;
+    {
+        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
+        if (count - 1 > limit) {
+            put_zero(pool_at(pool, s->out));
+            put_zero(result);
+        } else {
+            pool_at(pool, s->out) = total;
+            result = total;
+        }
+    }
+    return nullptr;
+body_failure:
+    pool_at(pool, s->out) = total;
+    failed = body;
+failure:
+    passes = passes_made;
+    control_entry = control;
+    return failed;
+}
+
+// step_passes for the operands of the body step (its code): which of them
+// is the control value.
+template <bool product, std::uint16_t operation, typename Step>
+const Step* step_passes_by_operands(std::uint16_t body, const Step* s, const Step* code, char* pool, double limit,
+                                    long& passes, long max_passes)
+{
+    const bool left = fast::left_source(body) == fast::from_control;
+    const bool right = fast::right_source(body) == fast::from_control;
+    if (left && right)
+        return step_passes<product, operation, true, true>(s, code, pool, limit, passes, max_passes);
+    if (left)
+        return step_passes<product, operation, true, false>(s, code, pool, limit, passes, max_passes);
+    if (right)
+        return step_passes<product, operation, false, true>(s, code, pool, limit, passes, max_passes);
+    return step_passes<product, operation, false, false>(s, code, pool, limit, passes, max_passes);
+}
+
+// The passes of the fast sum or product at s, by the loop that suits its body.
+template <bool product, typename Step>
+const Step* passes_of(const Step* s, const Step* code, char* pool, double limit, long& passes, long max_passes)
+{
+    const std::uint16_t how = s[1].fast;
+    if (how & fast::summand_is_step) {
+        const std::uint16_t body = code[s[1].left].fast;
+        const auto by = [&](auto operation) {
+            return step_passes_by_operands<product, decltype(operation)::value>(body, s, code, pool, limit, passes,
+                                                                               max_passes);
+        };
+        switch (body & fast::operation) {
+        case fast::plus: return by(std::integral_constant<std::uint16_t, fast::plus>());
+        case fast::minus: return by(std::integral_constant<std::uint16_t, fast::minus>());
+        case fast::times: return by(std::integral_constant<std::uint16_t, fast::times>());
+        case fast::divide: return by(std::integral_constant<std::uint16_t, fast::divide>());
+        default: return by(std::integral_constant<std::uint16_t, fast::square>());
+        }
+    }
+    if (how & fast::summand_is_run)
+        return fast_passes<product, true>(s, code, pool, limit, passes, max_passes);
+    return fast_passes<product, false>(s, code, pool, limit, passes, max_passes);
 }
 
 } // namespace
@@ -472,28 +683,36 @@ void Tformula::decode_runs()
     const auto step_at = [&](int j) -> Tstep& { return steps_[at(j - first)]; };
     const auto is_sum = [&](int j) { return !sum_tail_[at(j)] && (ops[at(j)] == glyph::sum || ops[at(j)] == glyph::product); };
 
-    // How often each pool entry is read, and where a sum's passes go on.
+    // How often each pool entry is read and by which slot (the last one
+    // read it; program_end for the final value), and where a sum's passes
+    // go on.
     std::vector<int> readers(at(values.size() + 1), 0);
+    std::vector<int> reader(at(values.size() + 1), -1);
     std::vector<bool> target(at(program_end + 1), false);
-    const auto read = [&](int p) { ++readers[at(p + 1)]; };
+    const auto read = [&](int p, int by) {
+        ++readers[at(p + 1)];
+        reader[at(p + 1)] = by;
+    };
     for (int j = first; j < program_end; ++j) {
         if (sum_tail_[at(j)])
             continue;
-        read(left_args[at(j)]);
-        read(right_args[at(j)]);
+        read(left_args[at(j)], j);
+        read(right_args[at(j)], j);
         if (is_sum(j)) {
-            read(right_args[at(j + 1)]);
+            read(right_args[at(j + 1)], j);
             target[at(left_args[at(j + 1)])] = true;
         }
     }
-    read(program_end - 1);
+    read(program_end - 1, program_end);
     const auto read_once = [&](int p) { return readers[at(p + 1)] == 1; };
+    const auto reader_of = [&](int p) { return reader[at(p + 1)]; };
 
     // Runs end before the last instruction, which may run as "=".
     const auto in_run = [&](int j) {
         return j < program_end - 1 && !sum_tail_[at(j)] &&
                fast::operation_of(static_cast<step_kind>(step_at(j).kind)) != fast::none;
     };
+    std::vector<bool> in_register(at(program_end + 1), false);
     for (int head = first; head < program_end;) {
         if (!in_run(head)) {
             ++head;
@@ -507,23 +726,42 @@ void Tformula::decode_runs()
             head = end;
             continue;
         }
+        // The steps whose results the window holds: r0, r1, r2 (-1 for none).
+        // A result read once, later in the run, is taken from the window
+        // while it is there; the latest result moves on to r1 when a later
+        // step needs it and r2 holds nothing that is still to be read.
+        int held[3] = {-1, -1, -1};
+        const auto needed_after = [&](int p, int j) {
+            return p >= head && read_once(p) && reader_of(p) > j && reader_of(p) < end;
+        };
         for (int j = head; j < end; ++j) {
             Tstep& step = step_at(j);
             std::uint16_t code = fast::operation_of(static_cast<step_kind>(step.kind));
-            if (j > head && read_once(j - 1)) {
-                if (left_args[at(j)] == j - 1)
-                    code |= fast::left_from_previous;
-                else if (right_args[at(j)] == j - 1)
-                    code |= fast::right_from_previous;
+            const auto source = [&](int p) -> std::uint16_t {
+                if (p < head || p >= j || !read_once(p))
+                    return fast::from_pool;
+                for (int r = 0; r < 3; ++r)
+                    if (held[r] == p) {
+                        in_register[at(p)] = true;
+                        return static_cast<std::uint16_t>(fast::from_r0 + r);
+                    }
+                return fast::from_pool;
+            };
+            code |= static_cast<std::uint16_t>(source(left_args[at(j)]) << fast::left_shift);
+            code |= static_cast<std::uint16_t>(source(right_args[at(j)]) << fast::right_shift);
+            if (j > head && needed_after(held[0], j) && !needed_after(held[2], j)) {
+                code |= fast::keep;
+                held[2] = held[1];
+                held[1] = held[0];
             }
-            const bool next_takes_it = j + 1 < end && read_once(j) &&
-                                       (left_args[at(j + 1)] == j || right_args[at(j + 1)] == j);
-            if (!next_takes_it)
-                code |= fast::store;
+            held[0] = j;
             if (j == end - 1)
                 code |= fast::last;
             step.fast = code;
         }
+        for (int j = head; j < end; ++j)
+            if (!in_register[at(j)])
+                step_at(j).fast |= fast::store;
         step_at(head).kind = kind_run_of_arithmetic;
         head = end;
     }
@@ -547,6 +785,20 @@ void Tformula::decode_runs()
             if (!one_run)
                 continue;
             tail.fast = fast::summand_is_run;
+            // The body takes the control value from the passes' register.
+            for (int i = body; i < j; ++i) {
+                std::uint16_t& code = step_at(i).fast;
+                if (left_args[at(i)] == control && fast::left_source(code) == fast::from_pool)
+                    code |= static_cast<std::uint16_t>(fast::from_control << fast::left_shift);
+                if (right_args[at(i)] == control && fast::right_source(code) == fast::from_pool)
+                    code |= static_cast<std::uint16_t>(fast::from_control << fast::right_shift);
+            }
+            const std::uint16_t operation = step_at(body).fast & fast::operation;
+            if (body == j - 1 && (operation == fast::plus || operation == fast::minus || operation == fast::times ||
+                                  operation == fast::divide || operation == fast::square))
+                tail.fast |= fast::summand_is_step;
+        } else if (summand == control) {
+            tail.fast = fast::summand_is_control;
         }
         step_at(j).kind = static_cast<std::int16_t>(ops[at(j)] == glyph::sum ? kind_fast_sum : kind_fast_product);
     }
@@ -554,7 +806,9 @@ void Tformula::decode_runs()
 
 // Every step jumps straight to the handler of the next one (GCC's labels as
 // values), so that each handler has a branch of its own to predict. With
-// as_equation the last instruction runs as "=" whatever relation it holds.
+// as_equation the last instruction runs as "=" whatever relation it holds,
+// and the value is the residual after it; otherwise it is the last
+// instruction's result.
 template <bool as_equation>
 extended Tformula::run(int& err)
 {
@@ -589,10 +843,16 @@ extended Tformula::run(int& err)
             goto at_stop;                                                                              \
         goto* table[s->kind];                                                                          \
     } while (0)
-// Stores a result that cannot fail and goes on.
+// Stores a result that cannot fail and goes on; with as_equation, when the
+// last instruction follows, to it with the result at hand.
 #define STORE(value)                                                                                   \
     do {                                                                                               \
-        OUT = (value);                                                                                 \
+        r = (value);                                                                                   \
+        OUT = r;                                                                                       \
+        if constexpr (as_equation) {                                                                   \
+            if (s + 1 == stop)                                                                         \
+                goto equation_after_result;                                                            \
+        }                                                                                              \
         NEXT;                                                                                          \
     } while (0)
 // Stores a result and goes on when it is finite.
@@ -622,7 +882,7 @@ times: FINITE(L * R);
 divide: {
     // Within safe_divide's limits the quotient is finite.
     const extended x = L, y = R;
-    if (std::fabs(y) >= 1e-1200L && std::fabs(x) <= 1e1200L)
+    if (quotient_fits(x, y))
         STORE(x / y);
     CHECKED(safe_divide(flag, x, y));
 }
@@ -632,7 +892,7 @@ square: {
     const extended base = L;
     if (base > 0) {
         r = base * base;
-        if (r >= power_low && r <= power_high)
+        if (in_power_range(r))
             STORE(r);
         goto fail;
     }
@@ -702,7 +962,7 @@ relation_to_variable:
     if (s != end - 1)
         goto fail; // a second relation
     if (formula_kind != formula_kind::implicit)
-        copy_value(L, R);
+        copy_result(L, R, s->right >= offset_of(constant_count + variable_count));
     else {
         residual = L - R;
         if (!std::isfinite(residual))
@@ -763,10 +1023,26 @@ product: {
 
 run_of_arithmetic: {
     const Tstep* p = s;
-    const bool done = arithmetic_run(p, pool, set.angle_in_degrees);
+    bool done;
+    const extended v = arithmetic_run(p, pool, done);
     s = p;
     if (!done)
         goto fail;
+    if constexpr (as_equation) {
+        // The last instruction as "=" right after the run, its result at
+        // hand (the pool holds the same bits).
+        if (s + 1 == stop && !(last_left_is_variable_ && formula_kind != formula_kind::implicit)) {
+            const std::int32_t at = s->out;
+            ++s;
+            r = (s->left == at ? v : L) - (s->right == at ? v : R);
+            residual = r;
+            if (!finite_value(r))
+                goto fail;
+            put_zero(OUT);
+            err = 0;
+            return r;
+        }
+    }
     NEXT;
 }
 
@@ -781,15 +1057,11 @@ fast_product: {
     const extended limit = limit_seen_.rounded;
     if (!(std::fabs(upper - limit) < set.integer_latitude))
         goto fail;
-    const bool body_runs = (s[1].fast & fast::summand_is_run) != 0;
-    const bool degrees = set.angle_in_degrees;
-    const Tstep* failed;
-    if (s->kind == kind_fast_sum)
-        failed = body_runs ? fast_passes<false, true>(s, code, pool, degrees, limit, passes, max_loop_passes)
-                           : fast_passes<false, false>(s, code, pool, degrees, limit, passes, max_loop_passes);
-    else
-        failed = body_runs ? fast_passes<true, true>(s, code, pool, degrees, limit, passes, max_loop_passes)
-                           : fast_passes<true, false>(s, code, pool, degrees, limit, passes, max_loop_passes);
+    // A whole number of at most 2147000000 in size: a double holds it.
+    const double whole_limit = static_cast<double>(limit);
+    const Tstep* const failed = s->kind == kind_fast_sum
+                                    ? passes_of<false>(s, code, pool, whole_limit, passes, max_loop_passes)
+                                    : passes_of<true>(s, code, pool, whole_limit, passes, max_loop_passes);
     if (failed) {
         s = failed;
         goto fail;
@@ -804,19 +1076,52 @@ other:
     // Nothing is computed.
     NEXT;
 
+equation_after_result: // reached only with as_equation
+    __attribute__((unused));
+    if constexpr (as_equation) {
+        // The last instruction as "=", the result that s stored being r.
+        const std::int32_t at = s->out;
+        ++s;
+        if (last_left_is_variable_ && formula_kind != formula_kind::implicit) {
+            if (s->right == at)
+                L = r; // the bits that the pool holds
+            else
+                copy_result(L, R, s->right >= offset_of(constant_count + variable_count));
+            put_zero(OUT);
+            err = 0;
+            return residual;
+        }
+        const extended left = s->left == at ? r : L;
+        const extended right = s->right == at ? r : R;
+        r = left - right;
+        residual = r;
+        if (!finite_value(r))
+            goto fail;
+        put_zero(OUT);
+        err = 0;
+        return r;
+    }
+
 at_stop:
     if constexpr (as_equation) {
+        // The last instruction as "="; the residual as it then stands is the
+        // value, handed back without reading it again.
         if (s == end - 1) {
-            // The last instruction as "=".
-            if (last_left_is_variable_ && formula_kind != formula_kind::implicit)
-                copy_value(L, R);
-            else {
-                residual = L - R;
-                if (!std::isfinite(residual))
+            if (last_left_is_variable_ && formula_kind != formula_kind::implicit) {
+                copy_result(L, R, s->right >= offset_of(constant_count + variable_count));
+            } else {
+                r = L - R;
+                residual = r;
+                if (!finite_value(r))
                     goto fail;
+                put_zero(OUT);
+                err = 0;
+                return r;
             }
             put_zero(OUT);
         }
+        err = 0;
+        return residual;
     }
     err = 0;
     return values.zero_slot()[program_end];
@@ -871,6 +1176,11 @@ bool Tformula::evaluate_relation(int& err)
 
 extended Tformula::evaluate_residual(int& err)
 {
-    evaluate(err);
-    return err == 0 ? residual : 0;
+    if (!compiled_ || last_is_tail_) {
+        evaluate(err);
+        return err == 0 ? residual : 0;
+    }
+    relation_mode = false;
+    const extended r = run<true>(err);
+    return err == 0 ? r : 0;
 }
