@@ -102,14 +102,12 @@ Terror_form::Terror_form(QWidget* parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setGeometry(8, 80, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &Terror_form::BitBtn1Click);
 
     BitBtn2 = new QPushButton(more_caption, this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     BitBtn2->setGeometry(88, 80, 75, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &Terror_form::BitBtn2Click);
 
@@ -143,6 +141,11 @@ void Terror_form::set_outer_size(int width, int height)
 
 void Terror_form::FormShow()
 {
+    // The buttons' icons are looked up at the first showing, not at start-up.
+    if (BitBtn1->icon().isNull()) {
+        BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+        BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    }
     int width = Label2->width() + 30;
     if (!CheckBox1->isHidden() && CheckBox1->width() >= Label2->width())
         width = CheckBox1->width() + 30;

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -143,7 +144,50 @@ private:
     std::unique_ptr<MaskStore> store_;
 };
 
+struct Canvas::TextCache {
+    std::string name;
+    int height = 0;
+    unsigned style = 0;
+    QFont qt_font;
+    QFontMetrics metrics{qt_font};
+    bool measured = false;
+    QString text;  // the text last measured, as given
+    QString shown; // as drawn in the font
+    int width = 0;
+
+    explicit TextCache(const Font& f) : name(f.name), height(f.height), style(f.style), qt_font(qfont(f)) {}
+    bool is_for(const Font& f) const { return f.height == height && f.style == style && f.name == name; }
+};
+
 Canvas::Canvas(QImage& image) : image_(image) {}
+
+Canvas::TextCache& Canvas::font_cache() const
+{
+    // Freed with the application, before the font system goes.
+    static TextCache* cache = nullptr;
+    if (!cache || !cache->is_for(font)) {
+        if (!cache)
+            qAddPostRoutine([] {
+                delete cache;
+                cache = nullptr;
+            });
+        delete cache;
+        cache = new TextCache(font);
+    }
+    return *cache;
+}
+
+Canvas::TextCache& Canvas::text_cache(const QString& text) const
+{
+    TextCache& cache = font_cache();
+    if (!cache.measured || text != cache.text) {
+        cache.shown = font_text(font, text);
+        cache.text = text;
+        cache.width = cache.metrics.horizontalAdvance(cache.shown);
+        cache.measured = true;
+    }
+    return cache;
+}
 
 Canvas::~Canvas() = default;
 
@@ -201,9 +245,12 @@ void Canvas::log(const std::string& call, bool with_pen, bool with_brush, bool w
 
 void Canvas::changed(const QRect& r)
 {
-    const QRect c = r.intersected(image_.rect());
-    if (!c.isEmpty() && on_change)
-        on_change(c);
+    if (!on_change || r.isEmpty())
+        return;
+    const int x1 = std::max(r.left(), 0), y1 = std::max(r.top(), 0);
+    const int x2 = std::min(r.right(), image_.width() - 1), y2 = std::min(r.bottom(), image_.height() - 1);
+    if (x1 <= x2 && y1 <= y2)
+        on_change(QRect(QPoint(x1, y1), QPoint(x2, y2)));
 }
 
 namespace {
@@ -266,6 +313,10 @@ void Canvas::apply(const Mask& mask, Colour colour, PenMode mode)
 template <class Plot>
 void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const
 {
+    if (direct_paths && (from.x() == to.x() || from.y() == to.y())) {
+        axis_stroke(area, from, to, plot);
+        return;
+    }
     const double r = pen.width / 2.0;
     const double off = pen.width % 2 == 0 ? 0.5 : 0.0;
     const double ax = from.x(), ay = from.y(), bx = to.x(), by = to.y();
@@ -298,6 +349,48 @@ void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot)
             const double ex = px - (ax + t * vx), ey = py - (ay + t * vy);
             if (ex * ex + ey * ey < r * r)
                 plot(x, y);
+        }
+    }
+}
+
+// The pixels of wide_stroke's general test for a stroke along a row or a column, in whole
+// numbers: with doubled coordinates (a pixel's sample point 2x + e, e = 1 for even widths) a
+// pixel is inside when E^2 + D^2 < width^2, D its distance across the stroke and E its distance
+// beyond the nearer end (0 between the ends). Equality cannot occur (for odd widths E and D are
+// even; for even widths D is odd and E odd or 0), so the general test's rounding, far smaller
+// than the margin, never decides a pixel. Each row or column of the stroke is one run.
+template <class Plot>
+void Canvas::axis_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const
+{
+    const long long w = pen.width, e = pen.width % 2 == 0 ? 1 : 0, w2 = w * w;
+    const bool along_x = from.y() == to.y();
+    const long long lo = along_x ? std::min(from.x(), to.x()) : std::min(from.y(), to.y());
+    const long long hi = along_x ? std::max(from.x(), to.x()) : std::max(from.y(), to.y());
+    const long long across = along_x ? from.y() : from.x();
+    const long long along_first = along_x ? area.left() : area.top(), along_last = along_x ? area.right() : area.bottom();
+    const long long across_first = std::max<long long>(along_x ? area.top() : area.left(), across - w);
+    const long long across_last = std::min<long long>(along_x ? area.bottom() : area.right(), across + w);
+    auto inside = [&](long long a, long long d2) {
+        const long long p = 2 * a + e;
+        const long long beyond = p < 2 * lo ? p - 2 * lo : p > 2 * hi ? p - 2 * hi : 0;
+        return beyond * beyond + d2 < w2;
+    };
+    for (long long m = across_first; m <= across_last; ++m) {
+        const long long d = 2 * m + e - 2 * across, d2 = d * d;
+        if (d2 >= w2)
+            continue;
+        long long first = lo - w - 1, last = hi + w + 1;
+        while (!inside(first, d2))
+            ++first;
+        while (!inside(last, d2))
+            --last;
+        first = std::max(first, along_first);
+        last = std::min(last, along_last);
+        for (long long a = first; a <= last; ++a) {
+            if (along_x)
+                plot(a, m);
+            else
+                plot(m, a);
         }
     }
 }
@@ -389,15 +482,18 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
         const int major_step = xmajor ? sx : sy, minor_step = xmajor ? sy : sx;
         const long long minor_limit = xmajor ? h : w, major_limit = xmajor ? w : h;
         const __int128 den = 2 * static_cast<__int128>(d_major);
-        long long q = 0;
-        __int128 r = 0;
-        if (n > 0) {
+        long long q = 0, rr = 0;
+        if (n > 0 && d_major < (1LL << 31)) {
+            // 2 i_lo d_minor + d_major < 2^63 here.
+            const long long num = 2 * i_lo * d_minor + d_major;
+            q = num / (2 * d_major);
+            rr = num % (2 * d_major);
+        } else if (n > 0) {
             const __int128 num = static_cast<__int128>(2) * i_lo * d_minor + d_major;
             q = static_cast<long long>(num / den);
-            r = num % den;
+            rr = static_cast<long long>(num % den);
         }
         const long long rstep = 2 * d_minor, rden = static_cast<long long>(den > 0 ? den : 1);
-        long long rr = static_cast<long long>(r);
         for (long long i = i_lo; i <= i_hi; ++i) {
             const long long major = major0 + i * major_step;
             const long long minor = minor0 + minor_step * q;
@@ -722,10 +818,11 @@ void Canvas::textout(int x, int y, const QString& text)
 {
     if (record)
         log("textout " + std::to_string(x) + " " + std::to_string(y) + " " + text.toStdString(), false, true, true);
-    const QFont f = qfont(font);
-    const QString shown = font_text(font, text);
-    const QFontMetrics m(f);
-    const int w = m.horizontalAdvance(shown);
+    const TextCache& cache = text_cache(text);
+    const QFont& f = cache.qt_font;
+    const QString& shown = cache.shown;
+    const QFontMetrics& m = cache.metrics;
+    const int w = cache.width;
     const QRect cell(x, y, w, m.height());
     {
         QPainter p(&image_);
@@ -742,12 +839,12 @@ void Canvas::textout(int x, int y, const QString& text)
 
 int Canvas::text_width(const QString& text) const
 {
-    return QFontMetrics(qfont(font)).horizontalAdvance(font_text(font, text));
+    return text_cache(text).width;
 }
 
 int Canvas::text_height(const QString&) const
 {
-    return QFontMetrics(qfont(font)).height();
+    return font_cache().metrics.height();
 }
 
 Colour Canvas::pixel(int x, int y) const

@@ -152,10 +152,18 @@ public:
 private:
     class Mask;
     struct MaskStore;
+    struct TextCache;
+    // The Qt font of `font` and the width of the text last measured in it, shared by all
+    // canvases and kept while the font stays the same (text is measured, then drawn, in one
+    // font, often on two canvases).
+    TextCache& font_cache() const;
+    TextCache& text_cache(const QString& text) const;
     void apply(const Mask& mask, Colour colour, PenMode mode);
     void stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_pos, bool last_pixel);
     template <class Plot>
     void wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const;
+    template <class Plot>
+    void axis_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const;
     void outline(const QPoint* path, std::size_t count, bool last_pixel);
     void outline(const std::vector<QPoint>& path, bool last_pixel) { outline(path.data(), path.size(), last_pixel); }
     bool outline_direct(const QPoint* path, std::size_t count, bool last_pixel);

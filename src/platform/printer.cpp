@@ -6,45 +6,50 @@
 
 namespace platform {
 
-Printer::Printer()
-    : printer_(std::make_unique<QPrinter>(QPrinter::PrinterResolution)), page_(0, 0, QImage::Format_RGB32),
-      canvas_(page_)
-{
-    printer_->setResolution(300);
-}
+Printer::Printer() : page_(0, 0, QImage::Format_RGB32), canvas_(page_) {}
 
 Printer::~Printer()
 {
     abort_doc();
 }
 
+QPrinter& Printer::device() const
+{
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+        printer_->setResolution(300);
+    }
+    return *printer_;
+}
+
 void Printer::set_output_file(const QString& pdf_path)
 {
     if (!pdf_path.isEmpty())
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(pdf_path);
+        device().setOutputFormat(QPrinter::PdfFormat);
+    device().setOutputFileName(pdf_path);
 }
 
 void Printer::set_resolution(int dpi)
 {
-    printer_->setResolution(dpi);
+    device().setResolution(dpi);
 }
 
 int Printer::resolution() const
 {
-    return printer_->resolution();
+    return device().resolution();
 }
 
 bool Printer::begin_doc()
 {
     if (painter_)
         return true;
-    printer_->setDocName(title);
+    QPrinter& printer = device();
+    printer.setDocName(title);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get()))
+    if (!painter->begin(&printer))
         return false;
     painter_ = std::move(painter);
-    const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     page_ = QImage(area.size(), QImage::Format_RGB32);
     page_.fill(Qt::white);
     canvas_.moveto(0, 0);

@@ -14,6 +14,7 @@ namespace platform {
 
 // The printer surface: each page is drawn through a Canvas on an image at the printer's
 // resolution (so XOR pens print as on the screen) and handed to QPrinter as a picture.
+// The QPrinter, whose making loads the print system, is made when first needed.
 class Printer {
 public:
     Printer();
@@ -21,7 +22,9 @@ public:
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    QPrinter& qprinter() { return *printer_; }
+    QPrinter& qprinter() { return device(); }
+    // Whether the QPrinter has been made yet.
+    bool device_made() const { return printer_ != nullptr; }
     // Print to a PDF file instead of the chosen printer (empty: the printer).
     void set_output_file(const QString& pdf_path);
     // Pixels an inch of the page image (300 unless set).
@@ -46,9 +49,10 @@ public:
     int page_height() const { return page_.height(); }
 
 private:
+    QPrinter& device() const;
     void send_page();
 
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QImage page_;
     Canvas canvas_;

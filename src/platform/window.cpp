@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -25,6 +26,30 @@ MouseButton button_of(Qt::MouseButton b)
     }
 }
 
+// The image at a new size: its pixels kept from the top-left corner, new parts white.
+QImage resized(const QImage& old, const QSize& size)
+{
+    QImage next(size, QImage::Format_RGB32);
+    if (old.format() != QImage::Format_RGB32 && !old.isNull()) {
+        next.fill(Qt::white);
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, old);
+        return next;
+    }
+    const int kept_width = std::min(old.width(), size.width()), kept_height = std::min(old.height(), size.height());
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(next.scanLine(y));
+        int x = 0;
+        if (y < kept_height && kept_width > 0) {
+            std::memcpy(line, old.constScanLine(y), std::size_t(kept_width) * sizeof(QRgb));
+            x = kept_width;
+        }
+        std::fill(line + x, line + size.width(), QRgb(0xFFFFFFFFu));
+    }
+    return next;
+}
+
 } // namespace
 
 ClientArea::ClientArea(Window& owner) : QWidget(&owner), owner_(owner)
@@ -35,6 +60,7 @@ ClientArea::ClientArea(Window& owner) : QWidget(&owner), owner_(owner)
 
 void ClientArea::paintEvent(QPaintEvent* e)
 {
+    owner_.realise_image();
     QPainter p(this);
     const QRect r = e->rect();
     p.drawImage(r.topLeft(), owner_.image_, r);
@@ -84,6 +110,7 @@ void Window::create()
 {
     if (created_)
         return;
+    realise_image();
     created_ = true;
     FormCreate();
 }
@@ -124,19 +151,18 @@ void Window::layout_client()
     client_resized();
 }
 
+void Window::make_image()
+{
+    image_made_ = true;
+    client_resized();
+}
+
 void Window::client_resized()
 {
     const QSize s = client_->size();
-    if (s == image_.size())
+    if (!image_made_ || s == image_.size())
         return;
-    QImage next(s, QImage::Format_RGB32);
-    next.fill(Qt::white);
-    {
-        QPainter p(&next);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, image_);
-    }
-    image_ = next;
+    image_ = resized(image_, s);
     if (created_) {
         FormResize();
         invalidate();
@@ -150,6 +176,7 @@ void Window::resizeEvent(QResizeEvent*)
 
 void Window::showEvent(QShowEvent*)
 {
+    realise_image();
     if (!shown_once_) {
         shown_once_ = true;
         invalidate();
@@ -175,6 +202,7 @@ void Window::repaint_now()
 void Window::run_paint()
 {
     paint_queued_ = false;
+    realise_image();
     const Brush keep = canvas_.brush;
     canvas_.brush = Brush{colour, bsSolid};
     canvas_.fill_rect(image_.rect());
@@ -187,10 +215,23 @@ namespace {
 // Rectangles kept apart in one screen update; more are merged into their bounds.
 constexpr std::size_t pending_limit = 8;
 
-// True when a and b overlap or touch, so that their bounds add no pixel far from either.
+// True when a and b (neither empty) overlap or touch, so that their bounds add no pixel far
+// from either.
 bool adjoin(const QRect& a, const QRect& b)
 {
-    return a.adjusted(-1, -1, 1, 1).intersects(b);
+    return a.left() - 1 <= b.right() && b.left() <= a.right() + 1 && a.top() - 1 <= b.bottom() &&
+           b.top() <= a.bottom() + 1;
+}
+
+// a becomes the bounds of a and b (b not empty; a empty or not).
+void unite(QRect& a, const QRect& b)
+{
+    if (a.isEmpty()) {
+        a = b;
+        return;
+    }
+    a.setCoords(std::min(a.left(), b.left()), std::min(a.top(), b.top()), std::max(a.right(), b.right()),
+                std::max(a.bottom(), b.bottom()));
 }
 
 } // namespace
@@ -199,11 +240,13 @@ bool adjoin(const QRect& a, const QRect& b)
 // event loop to show them all.
 void Window::changed(const QRect& r)
 {
-    dirty_ |= r;
+    if (r.isEmpty())
+        return;
+    unite(dirty_, r);
     bool merged = false;
     for (QRect& p : pending_) {
         if (adjoin(p, r)) {
-            p |= r;
+            unite(p, r);
             merged = true;
             break;
         }
@@ -214,7 +257,7 @@ void Window::changed(const QRect& r)
         } else {
             QRect all = r;
             for (const QRect& p : pending_)
-                all |= p;
+                unite(all, p);
             pending_.assign(1, all);
         }
     }

@@ -68,8 +68,16 @@ public:
     ~Window() override;
 
     void create();
-    Canvas& canvas() { return canvas_; }
-    QImage& image() { return image_; }
+    Canvas& canvas()
+    {
+        realise_image();
+        return canvas_;
+    }
+    QImage& image()
+    {
+        realise_image();
+        return image_;
+    }
     QWidget* client() const { return client_; }
     int client_width() const;
     int client_height() const;
@@ -120,6 +128,14 @@ protected:
 private:
     friend class ClientArea;
     void client_resized();
+    // The image is made at the client's size when first needed (made, shown or drawn on),
+    // so that the sizes a window passes through while it is built cost nothing.
+    void realise_image()
+    {
+        if (!image_made_)
+            make_image();
+    }
+    void make_image();
     void run_paint();
     void layout_client();
     void changed(const QRect& r);
@@ -132,6 +148,7 @@ private:
     QRect dirty_;
     std::vector<QRect> pending_;
     bool update_posted_ = false;
+    bool image_made_ = false;
     bool created_ = false;
     bool paint_queued_ = false;
     bool shown_once_ = false;

@@ -271,6 +271,17 @@ TEST(InformationBox, RealDialogCheckBox)
     EXPECT_TRUE(information_box_check(183, "-", "Closed loop found", "Do not show this message again"));
 }
 
+TEST(InformationBox, ButtonIconsAreLookedUpAtTheFirstShowing)
+{
+    Terror_form form;
+    EXPECT_TRUE(form.BitBtn1->icon().isNull());
+    EXPECT_TRUE(form.BitBtn2->icon().isNull());
+    form.show();
+    EXPECT_FALSE(form.BitBtn1->icon().isNull());
+    EXPECT_FALSE(form.BitBtn2->icon().isNull());
+    form.hide();
+}
+
 TEST(InformationBox, WindowIsReusedAndKeepsItsGeometry)
 {
     Terror_form& form = create_error_form();

@@ -186,3 +186,38 @@ TEST(CanvasDirectPaths, StorageKeptBetweenCallsLeavesNoMarks)
         ASSERT_EQ(support::image_difference(fresh.image(), kept.image()), "");
     }
 }
+
+TEST(CanvasDirectPaths, ThickLinesAlongRowsAndColumnsMatch)
+{
+    // Strokes along a row or a column are found by whole-number arithmetic: every width,
+    // both directions, ends inside, on the edges, far outside and at the extremes.
+    const QSize size(90, 70);
+    const int ends[][4] = {
+        {10, 20, 60, 20},   {60, 20, 10, 20},   {30, 5, 30, 50},    {30, 50, 30, 5},
+        {40, 40, 40, 40},   {40, 40, 41, 40},   {40, 40, 40, 41},   {-30, 0, 200, 0},
+        {0, -30, 0, 200},   {89, 10, 89, 60},   {5, 69, 80, 69},    {-5, 35, 3, 35},
+        {86, 35, 120, 35},  {45, -9, 45, 2},    {45, 67, 45, 90},   {-2147000000, 33, 2147000000, 33},
+        {17, -2147000000, 17, 2147000000},      {-40000, 71, 40000, 71}, {91, -40000, 91, 40000},
+    };
+    for (int width : {2, 3, 4, 5, 6, 7, 8, 9, 12})
+        for (PenMode mode : {pmCopy, pmXor, pmNotXor}) {
+            SCOPED_TRACE("width " + std::to_string(width) + " " + mode_text(mode));
+            auto calls = [&](Canvas& c) {
+                c.pen = Pen{0x1F60A0, width, psSolid, mode};
+                c.brush = Brush{clYellow, bsClear};
+                for (const auto& e : ends) {
+                    c.moveto(e[0], e[1]);
+                    c.lineto(e[2], e[3]);
+                }
+                // A staircase of single steps, as a polyline and as separate lines.
+                std::vector<QPoint> steps;
+                for (int k = 0; k < 12; ++k)
+                    steps.push_back({20 + (k + 1) / 2 * 3, 10 + k / 2 * 4});
+                c.polyline(steps);
+                c.rectangle(12, 8, 70, 55);
+                c.brush.style = bsSolid;
+                c.rectangle(50, 30, 85, 66);
+            };
+            EXPECT_EQ(support::image_difference(draw(false, size, calls).image, draw(true, size, calls).image), "");
+        }
+}

@@ -380,6 +380,37 @@ TEST(CanvasText, TopLeftPlacementBackgroundAndPenPosition)
     EXPECT_EQ(t.canvas().pixel(10, 15), clWhite);
 }
 
+TEST(CanvasText, MeasuresFollowEveryChangeOfFontAndTextOnAnyCanvas)
+{
+    // Measured on one canvas and drawn on another, in fonts and texts that change in
+    // between: each answer is the font's own.
+    const Font fonts[] = {
+        {"times new roman", -11, 0, clBlack}, {"times new roman", -20, 0, clBlack},
+        {"times new roman", -11, fsBold, clBlack}, {"arial", -11, 0, clBlack},
+        {"symbol", -14, 0, clRed}, {"times new roman", 18, fsItalic, clBlack},
+    };
+    const QString texts[] = {"abc", "abcd", "W", "", "pq"};
+    Bitmap measuring(10, 10), shown(300, 60);
+    int step = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const Font& f : fonts)
+            for (const QString& text : texts) {
+                SCOPED_TRACE(f.name + " " + std::to_string(f.height) + " " + text.toStdString());
+                const QFontMetrics expected(qfont(f));
+                const int width = expected.horizontalAdvance(font_text(f, text));
+                Canvas& m = measuring.canvas();
+                m.font = f;
+                EXPECT_EQ(m.text_width(text), width);
+                EXPECT_EQ(m.text_height(text), expected.height());
+                Canvas& c = shown.canvas();
+                c.font = step % 2 == 0 ? f : fonts[0];
+                c.textout(10, 10, text);
+                const int drawn = step % 2 == 0 ? width : QFontMetrics(qfont(fonts[0])).horizontalAdvance(text);
+                EXPECT_EQ(c.pen_pos(), QPoint(10 + drawn, 10));
+                ++step;
+            }
+}
+
 TEST(BitmapFile, WritesAWindowsBitmapThatReadsBack)
 {
     QTemporaryDir dir;

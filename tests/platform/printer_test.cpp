@@ -55,3 +55,16 @@ TEST(Printer, AbortedDocumentStopsPrinting)
     EXPECT_FALSE(p.printing());
     p.set_output_file(QString());
 }
+
+TEST(Printer, PrintSystemIsOpenedOnlyWhenFirstNeeded)
+{
+    Printer p;
+    EXPECT_FALSE(p.device_made());
+    EXPECT_FALSE(p.printing());
+    p.canvas().moveto(0, 0);
+    p.canvas().lineto(10, 10);
+    EXPECT_EQ(p.page_width(), 0);
+    EXPECT_FALSE(p.device_made());
+    EXPECT_EQ(p.resolution(), 300);
+    EXPECT_TRUE(p.device_made());
+}

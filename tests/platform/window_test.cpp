@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "support/recording_canvas.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -66,6 +68,50 @@ TEST(Window, CanvasIsThePersistentClientImage)
     EXPECT_EQ(w.log[0], "resize 160x90");
     QApplication::processEvents();
     EXPECT_EQ(w.log.back(), "paint");
+}
+
+TEST(Window, ImageFollowsTheClientSizeThroughEveryResize)
+{
+    // Sizes passed through while the window is built, before anything draws on it.
+    LogWindow w;
+    w.set_client_size(50, 30);
+    w.set_client_size(70, 40);
+    Canvas& c = w.canvas();
+    ASSERT_EQ(c.image().size(), QSize(70, 40));
+    QImage white(70, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(support::image_difference(c.image(), white), "");
+
+    // Shrinking and growing keep the top-left pixels; the new parts are white.
+    c.draw(0, 0, support::noise_image(70, 40, 3));
+    const QImage drawn = c.image().copy();
+    const QSize sizes[] = {{30, 20}, {60, 50}, {60, 10}, {90, 10}, {0, 0}, {25, 35}};
+    QImage expected = drawn;
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        QImage next(size, QImage::Format_RGB32);
+        next.fill(Qt::white);
+        for (int y = 0; y < std::min(size.height(), expected.height()); ++y)
+            for (int x = 0; x < std::min(size.width(), expected.width()); ++x)
+                next.setPixel(x, y, expected.pixel(x, y));
+        expected = next;
+        w.set_client_size(size.width(), size.height());
+        ASSERT_EQ(w.image().size(), size);
+        EXPECT_EQ(support::image_difference(w.image(), expected), "");
+    }
+}
+
+TEST(Window, QueuedPaintOfAWindowNotYetShownClearsItsWholeClientArea)
+{
+    LogWindow w;
+    w.set_client_size(40, 30);
+    w.colour = clYellow;
+    w.invalidate();
+    QApplication::processEvents();
+    ASSERT_EQ(w.log, std::vector<std::string>{"paint"});
+    EXPECT_EQ(w.canvas().pixel(5, 5), clRed);
+    EXPECT_EQ(w.canvas().pixel(39, 29), clYellow);
+    EXPECT_EQ(w.canvas().pixel(20, 0), clYellow);
 }
 
 TEST(Window, MouseHandlersGetButtonShiftAndClientPosition)
