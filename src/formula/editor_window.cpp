@@ -281,6 +281,11 @@ void Tedit_form::setup_form(Tform1* main, Tformula* f, int /*colour*/, Tform1* /
     cursor_top = formula->top;
     cursor_width = 1;
     cursor_height = formula->base_size;
+    // The picture of the formula used before goes: the window shows this one.
+    if (image_surface) {
+        erase_all();
+        after_button();
+    }
 }
 
 void Tedit_form::settrig_buttons()

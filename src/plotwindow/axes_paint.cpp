@@ -204,7 +204,9 @@ void TForm3::where_paint(Tpapercanvas& surface)
                 surface.lineto_r(x0 + 2, row);
                 if (ys == 0)
                     continue;  // the origin is labelled once, by the x axis
-                surface.textout(column0 + 2, row - 6, tick_label(ys, false));
+                // Three pixels clear of the tick, so that a minus sign is not
+                // read as part of it.
+                surface.textout(column0 + 5, row - 6, tick_label(ys, false));
             }
             set_axis_font();
         }

@@ -434,6 +434,26 @@ TEST_F(EntryWindow, RedrawShowsTheFormulaAndTheCursorBar)
     EXPECT_EQ(ink, 0);
 }
 
+TEST_F(EntryWindow, ANewFormulaReplacesThePictureOfTheLastOne)
+{
+    type("y=x^2");
+    Tformula next{0, 0, 24, &main, &main, &vars};
+    form.setup_form(&main, &next, 0, &main);
+    const Canvas& c = form.Image1->canvas();
+    int ink = 0;
+    for (int x = form.cursor_left + 2; x < 300; ++x)
+        for (int y = 0; y < 100; ++y)
+            ink += c.pixel(x, y) != 0xC0C0C0;
+    EXPECT_EQ(ink, 0);
+    // A formula being edited is shown at once, with the cursor after it.
+    form.setup_form(&main, &formula, 0, &main);
+    ink = 0;
+    for (int x = 0; x < form.cursor_left - 1; ++x)
+        for (int y = 0; y < formula.box.top + formula.box.height; ++y)
+            ink += c.pixel(x, y) == clBlack;
+    EXPECT_GT(ink, 10);
+}
+
 TEST_F(EntryWindow, ALongFormulaShrinksToTheSmallestSize)
 {
     support::ScriptedDialogs script;

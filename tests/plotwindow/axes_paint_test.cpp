@@ -174,12 +174,12 @@ std::vector<Label> x_labels_of(const TForm3& form, const std::vector<extended>& 
     return labels;
 }
 
-// y labels right of the y axis column.
+// y labels right of the y axis column, three pixels clear of the tick's end.
 std::vector<Label> y_labels_of(const TForm3& form, const std::vector<extended>& ys, int axis_column)
 {
     std::vector<Label> labels;
     for (extended y : ys)
-        labels.push_back({format_general(y, 10), axis_column + 2, row_of(form, y) - 6});
+        labels.push_back({format_general(y, 10), axis_column + 5, row_of(form, y) - 6});
     return labels;
 }
 
