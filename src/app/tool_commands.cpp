@@ -193,6 +193,9 @@ void TForm2::Clear1Click()
         current_wire = nullptr;
         wires.clear();
         wires_changed = false;
+        // The centre or invariant line of a transformation goes with the shapes.
+        centre_shown = false;
+        invariant_shown = false;
         current_chalk = nullptr;
         chalks.clear();
         moving_chalk = copying_chalk = -1;

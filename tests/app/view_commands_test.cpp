@@ -485,6 +485,8 @@ TEST_F(ViewCommands, ClearEmptiesTheDocumentAndKeepsTheVariables)
     form->file_name = "somewhere.tl2";
     form->setWindowTitle("Kurvex somewhere.tl2");
     form->selected_var = a;
+    form->centre_shown = true;
+    form->invariant_shown = true;
     const int tag = form->next_tag;
 
     form->Clear1->trigger();
@@ -502,6 +504,8 @@ TEST_F(ViewCommands, ClearEmptiesTheDocumentAndKeepsTheVariables)
     EXPECT_EQ(form->wires.count() + form->chalks.count(), 0);
     EXPECT_EQ(form->current_wire, nullptr);
     EXPECT_EQ(form->current_chalk, nullptr);
+    EXPECT_FALSE(form->centre_shown);
+    EXPECT_FALSE(form->invariant_shown);
     EXPECT_EQ(form->scatter_x->size, 0);
     EXPECT_EQ(form->scatter_y->size, 0);
     EXPECT_EQ(form->moving_scatter, -1);
