@@ -218,6 +218,8 @@ TScatter2Form::TScatter2Form(QWidget* parent) : platform::Window(parent)
     Label14 = new QLabel(QString(40, QChar('_')), client());
     Label14->setObjectName("Label14");
     Label14->setGeometry(0, table_top, designed_width, symbol_height);
+    // The statistics panel, when shown, covers the table and its rule.
+    Label14->stackUnder(Panel2);
 
     const auto on = [this](QToolButton* b, void (TScatter2Form::*handler)()) {
         connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });

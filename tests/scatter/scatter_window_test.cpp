@@ -170,6 +170,9 @@ TEST_F(ScatterWindow, TheStatisticsButtonShowsAndHidesThePanel)
     points({{1, 2}, {2, 4}, {3, 6}});
     window->SpeedButton1->click();
     EXPECT_FALSE(window->Panel2->isHidden());
+    // The table's rule lies under the panel, not across it.
+    QWidget* top = window->Label14->parentWidget()->childAt(QPoint(10, window->Label14->y() + 2));
+    EXPECT_TRUE(top == window->Panel2 || window->Panel2->isAncestorOf(top));
     EXPECT_EQ(window->Label4->text(), "0.666667");
     EXPECT_EQ(window->Label13->text(), "1");
     window->SpeedButton1->click();
