@@ -787,6 +787,9 @@ public:
     // box 186. The hourglass is shown while it searches.
     void double_find_solution(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2, std::int32_t ref1,
                               std::int32_t ref2, std::int32_t seg1, std::int32_t seg2, bool& ok);
+    // double_find_solution on the two clicked lines (click_line1/2,
+    // click_seg1/2); on failure the arrow cursor is back and false is returned.
+    bool meet_clicked_lines(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2);
     // The same for the angle tool: the code is this call's own, the fallback
     // starts from seg1 and seg2, no contact rule; line1 and line2 are copies of
     // each object's final line (a graph's last secant), frac1 and frac2 the

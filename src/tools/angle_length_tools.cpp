@@ -340,12 +340,8 @@ void TForm2::length_press(int, int)
         click_seg2 = seg;
         extended x = 0, y = 0;
         std::int32_t end1 = 0, end2 = 0;
-        bool ok = false;
-        double_find_solution(x, y, end1, end2, click_line1, click_line2, click_seg1, click_seg2, ok);
-        if (!ok) {
-            reset_arrow();
+        if (!meet_clicked_lines(x, y, end1, end2))
             break;
-        }
         length_start_x = x;
         length_start_y = y;
         meet_seg1 = end1;

@@ -15,6 +15,15 @@ constexpr int solve_second_mode = 21;
 } // namespace
 
 // The dispatch has picked the nearest graph and line of the press point.
+bool TForm2::meet_clicked_lines(extended& x, extended& y, std::int32_t& end1, std::int32_t& end2)
+{
+    bool ok = false;
+    double_find_solution(x, y, end1, end2, click_line1, click_line2, click_seg1, click_seg2, ok);
+    if (!ok)
+        reset_arrow();
+    return ok;
+}
+
 void TForm2::solve_press(int, int)
 {
     std::int32_t ref = -1, seg = 0;
@@ -31,12 +40,8 @@ void TForm2::solve_press(int, int)
     click_seg2 = seg;
     extended x = 0, y = 0;
     std::int32_t end1 = 0, end2 = 0;
-    bool ok = false;
-    double_find_solution(x, y, end1, end2, click_line1, click_line2, click_seg1, click_seg2, ok);
-    if (!ok) {
-        reset_arrow();
+    if (!meet_clicked_lines(x, y, end1, end2))
         return;
-    }
     Tbox_coord& label = Tbox_coord::Create(coords, x, y, *this, next_tag);
     label.draw(*screen_canvas);
     set_cursor(solve_first_mode);

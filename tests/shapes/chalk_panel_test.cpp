@@ -4,6 +4,7 @@
 #include "shapes/chalk_panel.h"
 
 #include "../app/main_window_fixture.h"
+#include "chalk_strokes.h"
 #include "shapes/chalk.h"
 
 #include <QButtonGroup>
@@ -28,13 +29,7 @@ namespace {
 
 class ChalkPanel : public support::MainWindowTest {
 protected:
-    Tchalk& stroke(const std::vector<QPoint>& pixels)
-    {
-        Tchalk& mark = form->begin_chalk_mark(pixels.front().x(), pixels.front().y());
-        for (std::size_t i = 1; i < pixels.size(); ++i)
-            form->auto_chalk(pixels[i].x(), pixels[i].y());
-        return mark;
-    }
+    Tchalk& stroke(const std::vector<QPoint>& pixels) { return chalk_test::stroke(*form, pixels); }
     std::vector<std::int32_t> groups() const
     {
         std::vector<std::int32_t> numbers;

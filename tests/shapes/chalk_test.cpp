@@ -4,6 +4,7 @@
 #include "shapes/chalk.h"
 
 #include "../app/main_window_fixture.h"
+#include "chalk_strokes.h"
 #include "files/document_file.h"
 #include "mathlib/maths95.h"
 #include "plotwindow/papercanvas.h"
@@ -25,15 +26,7 @@ namespace {
 
 class Chalk : public support::MainWindowTest {
 protected:
-    // A stroke as the mouse draws it: a new mark at the first pixel, then a
-    // line to each further pixel.
-    Tchalk& stroke(const std::vector<QPoint>& pixels)
-    {
-        Tchalk& mark = form->begin_chalk_mark(pixels.front().x(), pixels.front().y());
-        for (std::size_t i = 1; i < pixels.size(); ++i)
-            form->auto_chalk(pixels[i].x(), pixels[i].y());
-        return mark;
-    }
+    Tchalk& stroke(const std::vector<QPoint>& pixels) { return chalk_test::stroke(*form, pixels); }
     QPoint pixel_of(extended x, extended y) const
     {
         int out = 0;
