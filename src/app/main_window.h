@@ -264,7 +264,8 @@ public:
     // Recomputes one graph from its formula and draws it on the screen: the
     // tracer of its kind draws it live, then its shading and the polyline of
     // its stored points. replot_flag goes on to the differential equations.
-    void general_plot(tpointset& graph, int replot_flag);
+    // True when it ended by drawing those points.
+    bool general_plot(tpointset& graph, int replot_flag);
     // Draws (or erases, in white) the shading dots of an inequality.
     void inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase);
     // Tracers of y = f(x) and x = f(y): one sample per pixel column or row.

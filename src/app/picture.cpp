@@ -172,8 +172,11 @@ void TForm2::refresh_calc(bool drop)
         if (graph.is_partner)
             continue;
         graph.restore_variables();
-        general_plot(graph, 1);
-        graph.draw(*this, *screen_canvas);
+        // When general_plot ended by drawing the stored points, drawing them again changes
+        // pixels only in the XOR modes: copy-mode lines set each pixel to what it already is.
+        const bool drawn = general_plot(graph, 1);
+        if (!drawn || (graph.pen.mode != platform::pmCopy && graph.pen.mode != platform::pmNotCopy))
+            graph.draw(*this, *screen_canvas);
     }
 
     // 4. Lines re-clipped to the view (after fitting, the lines of no shape go).

@@ -535,16 +535,16 @@ extended dot_product(extended a1, extended a2, extended b1, extended b2)
 
 // ---- rounding, conversion and comparison -----------------------------------
 
-int float_to_int(extended x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x > 2147000000)
-        return 2147000000;
-    if (x < -2147000000)
-        return -2147000000;
-    return static_cast<int>(x);
-}
+namespace maths95 {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+const bool truncating_store = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse3") != 0;
+}();
+#else
+const bool truncating_store = false;
+#endif
+} // namespace maths95
 
 int round_int(extended x) { return x > 0 ? float_to_int(x + 0.5L) : float_to_int(x - 0.5L); }
 

@@ -92,13 +92,31 @@ extended nice_step(bool integer_only, extended raw);
 namespace maths95 {
 // sqrt(a^2 + b^2) computed directly (so it overflows above about 1e2466).
 extended hypot(extended a, extended b);
+// The processor has the x87 truncating store (fisttp, with SSE3); false until known.
+extern const bool truncating_store;
 }
 extended dot_product(extended a1, extended a2, extended b1, extended b2);
 
 // ---- rounding, conversion and comparison -----------------------------------
 
 // Truncation toward zero, saturated at +-2147000000; NaN gives 0.
-int float_to_int(extended x);
+inline int float_to_int(extended x)
+{
+    if (!(x <= 2147000000))
+        return x > 0 ? 2147000000 : 0; // above, or NaN
+    if (x < -2147000000)
+        return -2147000000;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // The x87 truncating store: a plain conversion switches the rounding mode there and back
+    // around an ordinary store, which stalls the floating-point unit twice.
+    if (maths95::truncating_store) {
+        int r;
+        __asm__("fisttpl %0" : "=m"(r) : "t"(x) : "st");
+        return r;
+    }
+#endif
+    return static_cast<int>(x);
+}
 // Halves away from zero, saturated as float_to_int.
 int round_int(extended x);
 // Largest integer <= x; ERangeError outside the 32-bit range.

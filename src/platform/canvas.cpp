@@ -266,6 +266,18 @@ inline void put(QRgb& p, QRgb value, PenMode mode)
     }
 }
 
+// floor and ceil of a finite value below 2^63 in magnitude, as whole numbers.
+inline long long floor_ll(double v)
+{
+    const long long t = static_cast<long long>(v);
+    return t > v ? t - 1 : t;
+}
+inline long long ceil_ll(double v)
+{
+    const long long t = static_cast<long long>(v);
+    return t < v ? t + 1 : t;
+}
+
 inline void include(QRect& r, int x, int y)
 {
     if (r.isNull()) {
@@ -310,6 +322,14 @@ void Canvas::apply(const Mask& mask, Colour colour, PenMode mode)
 
 // Calls plot(x, y) for each pixel within area of a round-ended stroke of diameter pen.width
 // from `from` to `to`; even widths sample at pixel corners.
+//
+// A pixel is inside when its sample point lies nearer than half the width to the segment.
+// The direct paths test fewer pixels with the same test. With coordinates below 2^20 the
+// test's rounding stays far below a hundredth of a pixel, so (1) a sample point more than a
+// quarter pixel beyond half the width from the segment, by row or by column, is outside and
+// need not be tested, and (2) along a row the squared distance, convex, cannot be split by
+// the rounding: its inside pixels form one run, found by bisection from the pixel nearest the
+// segment when the row is long.
 template <class Plot>
 void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot) const
 {
@@ -324,8 +344,14 @@ void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot)
     const long long rr = pen.width / 2 + 2;
     const long long ylo = std::max<long long>(area.top(), std::min(from.y(), to.y()) - rr);
     const long long yhi = std::min<long long>(area.bottom(), std::max(from.y(), to.y()) + rr);
+    constexpr int moderate = 1 << 20;
+    const bool fewer = direct_paths && vy != 0 && std::abs(from.x()) < moderate && std::abs(from.y()) < moderate &&
+                       std::abs(to.x()) < moderate && std::abs(to.y()) < moderate;
+    const double reach = r + 0.25;
     for (long long y = ylo; y <= yhi; ++y) {
         const double py = y + off;
+        if (fewer && (py <= std::min(ay, by) - reach || py >= std::max(ay, by) + reach))
+            continue;
         // The part of the segment within r of this row bounds the row's pixels.
         double t0 = 0, t1 = 1;
         if (vy != 0) {
@@ -340,16 +366,52 @@ void Canvas::wide_stroke(const QRect& area, QPoint from, QPoint to, Plot&& plot)
             continue;
         }
         const double xa = ax + t0 * vx, xb = ax + t1 * vx;
-        const long long xlo = std::max<long long>(area.left(), static_cast<long long>(std::floor(std::min(xa, xb) - r - 1)));
-        const long long xhi = std::min<long long>(area.right(), static_cast<long long>(std::ceil(std::max(xa, xb) + r + 1)));
-        for (long long x = xlo; x <= xhi; ++x) {
+        long long xlo = std::max<long long>(area.left(), floor_ll(std::min(xa, xb) - r - 1));
+        long long xhi = std::min<long long>(area.right(), ceil_ll(std::max(xa, xb) + r + 1));
+        auto inside = [&](long long x) {
             const double px = x + off;
             double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
             t = std::clamp(t, 0.0, 1.0);
             const double ex = px - (ax + t * vx), ey = py - (ay + t * vy);
-            if (ex * ex + ey * ey < r * r)
-                plot(x, y);
+            return ex * ex + ey * ey < r * r;
+        };
+        if (fewer) {
+            xlo = std::max(xlo, ceil_ll(std::min(xa, xb) - reach - off));
+            xhi = std::min(xhi, floor_ll(std::max(xa, xb) + reach - off));
         }
+        if (fewer && xhi - xlo > 8) {
+            // The row's nearest point to the segment: where it crosses, else below or above
+            // the nearer end; the pixel of least distance is one of the two around it.
+            const double nearest = ax + std::clamp((py - ay) / vy, 0.0, 1.0) * vx - off;
+            const long long g = std::clamp(floor_ll(nearest), xlo, xhi);
+            const long long seed = inside(g) ? g : g < xhi && inside(g + 1) ? g + 1 : LLONG_MIN;
+            if (seed != LLONG_MIN) {
+                long long lo = xlo, hi = seed; // first inside pixel in lo .. hi
+                while (lo < hi) {
+                    const long long mid = lo + (hi - lo) / 2;
+                    if (inside(mid))
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                const long long first = lo;
+                lo = seed;
+                hi = xhi; // last inside pixel in lo .. hi
+                while (lo < hi) {
+                    const long long mid = hi - (hi - lo) / 2;
+                    if (inside(mid))
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                for (long long x = first; x <= lo; ++x)
+                    plot(x, y);
+                continue;
+            }
+        }
+        for (long long x = xlo; x <= xhi; ++x)
+            if (inside(x))
+                plot(x, y);
     }
 }
 

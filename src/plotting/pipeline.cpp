@@ -100,24 +100,24 @@ void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
     general_plot(graph, 0);
 }
 
-void TForm2::general_plot(tpointset& graph, int replot_flag)
+bool TForm2::general_plot(tpointset& graph, int replot_flag)
 {
     Tbusy_cursor busy(*this);
     try {
         if (graph.is_partner)
-            return; // its points live in the first graph of the pair
+            return false; // its points live in the first graph of the pair
         if (!graph.formula)
-            return;
+            return false;
         if (check_formula_error(*graph.formula)) {
             clear_points(graph);
-            return;
+            return false;
         }
         canvas().pen = graph.pen;
         clear_points(graph);
         if (graph.partner) {
             // A parametric pair is traced by xyft, which also draws it.
             xyft(graph);
-            return;
+            return false;
         }
         switch (graph.formula->formula_kind) {
         case formula_kind::x_of_y:
@@ -146,7 +146,9 @@ void TForm2::general_plot(tpointset& graph, int replot_flag)
         }
         inequality_shade(graph, *screen_canvas, false);
         graph.draw(*this, *screen_canvas);
+        return true;
     } catch (...) {
         information_box(179, "-", "An unspecified error has occured drawing graph");
     }
+    return false;
 }

@@ -221,3 +221,53 @@ TEST(CanvasDirectPaths, ThickLinesAlongRowsAndColumnsMatch)
             EXPECT_EQ(support::image_difference(draw(false, size, calls).image, draw(true, size, calls).image), "");
         }
 }
+
+TEST(CanvasDirectPaths, ThickSlantedLinesMatch)
+{
+    // Thick strokes at every slope, each row found as one run: short and long, steep and
+    // nearly flat, ends inside, on the edges and far outside, in polylines (as arcs are
+    // drawn) and alone, up to and past the coordinates where runs are used.
+    const QSize size(160, 110);
+    std::mt19937 rng(48);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int width : {2, 3, 4, 5, 6, 7, 9, 10, 13, 16, 25})
+        for (PenMode mode : {pmCopy, pmXor}) {
+            SCOPED_TRACE("width " + std::to_string(width) + " " + mode_text(mode));
+            std::vector<std::vector<QPoint>> paths;
+            for (int k = 0; k < 60; ++k) {
+                const QPoint a(pick(-40, 200), pick(-40, 150));
+                QPoint b;
+                switch (k % 6) {
+                case 0: b = a + QPoint(pick(-4, 4), pick(-4, 4)); break;               // short
+                case 1: b = a + QPoint(pick(-300, 300), pick(-2, 2)); break;           // nearly flat
+                case 2: b = a + QPoint(pick(-2, 2), pick(-300, 300)); break;           // nearly upright
+                case 3: b = a + QPoint(pick(-1 << 20, 1 << 20), pick(-1 << 20, 1 << 20)); break;
+                case 4: b = a + QPoint(pick(-40, 40), pick(-40, 40)); break;
+                default: {
+                    const int d = pick(-90, 90);
+                    b = a + QPoint(d, pick(0, 1) == 0 ? d : -d); // diagonals
+                }
+                }
+                paths.push_back({a, b});
+            }
+            // Arcs: many short steps around a circle.
+            std::vector<QPoint> arc;
+            for (int s = 0; s <= 40; ++s)
+                arc.push_back({80 + int(std::lround(45 * std::cos(s * 0.12))), 55 + int(std::lround(45 * std::sin(s * 0.12)))});
+            auto calls = [&](Canvas& c) {
+                c.pen = Pen{0x2050E0, width, psSolid, mode};
+                c.brush = Brush{clYellow, bsClear};
+                for (const auto& p : paths) {
+                    c.moveto(p[0].x(), p[0].y());
+                    c.lineto(p[1].x(), p[1].y());
+                }
+                c.polyline(arc);
+                const int m = 1 << 20; // the first coordinate past those drawn by runs
+                c.moveto(-(m - 1), -(m - 1) + 40); // the largest ends drawn by runs
+                c.lineto(m - 41, m - 1);
+                c.moveto(-m, -m - 20); // and just beyond them
+                c.lineto(m, m - 20);
+            };
+            EXPECT_EQ(support::image_difference(draw(false, size, calls).image, draw(true, size, calls).image), "");
+        }
+}

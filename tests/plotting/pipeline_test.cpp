@@ -3,6 +3,8 @@
 #include "platform/cursors.h"
 #include "plotwindow/papercanvas.h"
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +148,65 @@ TEST_F(Pipeline, GeneralPlotKeepsTheSnapshotAndTheOffsets)
     EXPECT_EQ(g.shade_dy, dy);
     EXPECT_EQ(random_seed, state);
     EXPECT_EQ((*g.y_values)[0], (*g.x_values)[0]); // a = 1 from the snapshot
+}
+
+TEST_F(Pipeline, DrawingAgainAfterThePlotChangesPixelsOnlyInTheXorModes)
+{
+    // A recalculation draws a graph once more right after general_plot has drawn it; that
+    // repeat may be left out exactly where it cannot change the picture.
+    struct Case {
+        platform::Pen pen;
+        platform::BrushStyle brush;
+        std::string notation;
+        bool changes;
+    };
+    using namespace platform;
+    const Case cases[] = {
+        {{clPurple, 1, psSolid, pmCopy}, bsSolid, "y={sin}x", false},
+        {{clPurple, 3, psSolid, pmCopy}, bsSolid, "y={tan}x", false},
+        {{clTeal, 1, psDot, pmCopy}, bsSolid, "y=x^[2]", false},
+        {{clTeal, 1, psDashDot, pmCopy}, bsClear, "y=x^[2]", false},
+        {{clNavy, 2, psSolid, pmNotCopy}, bsSolid, "y={sin}x", false},
+        {{clRed, 1, psSolid, pmCopy}, bsSolid, "y<x", false}, // strict: dashed in white
+        {{clRed, 1, psSolid, pmXor}, bsSolid, "y={sin}x", true},
+        {{clRed, 2, psSolid, pmNotXor}, bsSolid, "y={cos}x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation + " width " + std::to_string(c.pen.width) + " style " + std::to_string(c.pen.style) +
+                     " mode " + std::to_string(c.pen.mode));
+        form.pointsets.clear();
+        form.canvas().brush = Brush{clWhite, bsSolid};
+        form.canvas().fill_rect(0, 0, 800, 600);
+        form.canvas().brush = Brush{clYellow, c.brush};
+        form.graph_pen = c.pen;
+        tpointset& g = plot(c.notation);
+        g.restore_variables();
+        ASSERT_TRUE(form.general_plot(g, 1));
+        const QImage plotted = form.canvas().image().copy();
+        g.draw(form, *form.screen_canvas);
+        EXPECT_EQ(form.canvas().image() != plotted, c.changes);
+    }
+}
+
+TEST_F(Pipeline, GeneralPlotTellsWhetherItEndedByDrawingThePoints)
+{
+    tpointset& g = plot("y={sin}x");
+    EXPECT_TRUE(form.general_plot(g, 1));
+    form.variables[A].in_error = true;
+    tpointset& in_error = plot("y=ax");
+    EXPECT_FALSE(form.general_plot(in_error, 1));
+    form.variables[A].in_error = false;
+    // A parametric pair is drawn by its tracer; its y half holds no points.
+    tpointset& first = plot("x=t", formula_kind::parametric_x);
+    tpointset& second = tpointset::CreatePartner(form.pointsets, form.graph_pen);
+    second.formula = formula("y=t", formula_kind::parametric_y);
+    first.partner = &second;
+    second.first_of_pair = &first;
+    first.t_min = -10;
+    first.t_max = 10;
+    EXPECT_FALSE(form.general_plot(first, 1));
+    EXPECT_GT(first.x_values->size, 1000);
+    EXPECT_FALSE(form.general_plot(second, 1));
 }
 
 TEST_F(Pipeline, DummyVariableInErrorPlotsNothing)
