@@ -1,8 +1,10 @@
 // Start-up of the program to its main window shown, beside the limit measured the same
-// way in the same run: a minimal Qt Widgets program that opens one empty window. Both run
+// way in the same run: a minimal Qt Widgets program that opens one empty window (ratio).
+// A second reference, a minimal program whose window shows a menu bar and a line of text,
+// pays for the font database as any program that shows text must (menus_ratio). All run
 // as child processes on the offscreen platform, alternated, each timed from the start of
 // the process until it ends on its own as soon as its first window has been painted and
-// its event queue has emptied (startup/shown_probe.cpp is linked into both).
+// its event queue has emptied (startup/shown_probe.cpp is linked into each).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -43,26 +45,31 @@ void BM_StartUpToWindowShown(benchmark::State& state)
 {
     const std::string kurvex = beside_this_program("startup_kurvex");
     const std::string minimal = beside_this_program("startup_minimal");
-    // Once each untimed, so that both start from a warm file cache.
-    if (seconds_to_shown(kurvex) < 0 || seconds_to_shown(minimal) < 0) {
+    const std::string menus = beside_this_program("startup_minimal_menus");
+    // Once each untimed, so that all start from a warm file cache.
+    if (seconds_to_shown(kurvex) < 0 || seconds_to_shown(minimal) < 0 || seconds_to_shown(menus) < 0) {
         state.SkipWithError("a program did not show its window");
         return;
     }
-    double kurvex_total = 0, minimal_total = 0;
+    double kurvex_total = 0, minimal_total = 0, menus_total = 0;
     for (auto _ : state) {
         const double m = seconds_to_shown(minimal);
         const double k = seconds_to_shown(kurvex);
-        if (m < 0 || k < 0) {
+        const double t = seconds_to_shown(menus);
+        if (m < 0 || k < 0 || t < 0) {
             state.SkipWithError("a program did not show its window");
             return;
         }
         minimal_total += m;
         kurvex_total += k;
+        menus_total += t;
     }
     const double runs = double(state.iterations());
     state.counters["kurvex_ms"] = 1e3 * kurvex_total / runs;
     state.counters["minimal_qt_ms"] = 1e3 * minimal_total / runs;
     state.counters["ratio"] = kurvex_total / minimal_total;
+    state.counters["menus_qt_ms"] = 1e3 * menus_total / runs;
+    state.counters["menus_ratio"] = kurvex_total / menus_total;
 }
 
 BENCHMARK(BM_StartUpToWindowShown)->Iterations(8)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 TSplashscreen* Splashscreen = nullptr;
@@ -23,6 +24,39 @@ TSplashscreen::TSplashscreen(QWidget* parent)
     setFixedSize(client_width, client_height);
 }
 
+namespace {
+
+// Qt's raster engine hands a fill of about a hundred spans or more to worker
+// threads; starting them and passing the work across costs far more than the
+// small fills of this picture. Lines and bands of at most this many pixels
+// stay on the calling thread (a pen of width 2 or less gives at most two
+// spans a row).
+constexpr int piece = 45;
+
+// Draws a horizontal or vertical line with whole-pixel ends as the pen with
+// its square caps would, clipped to the picture, in flat-capped pieces: the
+// pieces meet at pixel boundaries, so the pixels are the same as one line's.
+void draw_straight(QPainter& p, QPen pen, QPoint from, QPoint to)
+{
+    const bool across = from.y() == to.y();
+    const qreal half = pen.widthF() / 2;
+    const qreal limit = across ? TSplashscreen::client_width : TSplashscreen::picture_height;
+    const int a = across ? from.x() : from.y(), b = across ? to.x() : to.y();
+    const qreal first = std::max(std::min(a, b) - half, qreal(0));
+    const qreal last = std::min(std::max(a, b) + half, limit);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    for (qreal s = first; s < last; s += piece) {
+        const qreal e = std::min(s + piece, last);
+        if (across)
+            p.drawLine(QPointF(s, from.y()), QPointF(e, from.y()));
+        else
+            p.drawLine(QPointF(from.x(), s), QPointF(from.x(), e));
+    }
+}
+
+} // namespace
+
 QImage TSplashscreen::splash_picture()
 {
     QImage image(client_width, picture_height, QImage::Format_RGB32);
@@ -31,20 +65,22 @@ QImage TSplashscreen::splash_picture()
     QLinearGradient sky(0, 0, 0, picture_height);
     sky.setColorAt(0, QColor(16, 40, 96));
     sky.setColorAt(1, QColor(40, 110, 170));
-    p.fillRect(image.rect(), sky);
+    for (int y = 0; y < picture_height; y += piece)
+        p.fillRect(QRect(0, y, client_width, std::min(piece, picture_height - y)), sky);
 
-    // Squared paper.
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    // Squared paper. The lines' ends lie on the picture's edges, so the pieces
+    // start and end on whole pixels.
+    const QPen paper(QColor(255, 255, 255, 40), 1);
     for (int x = 0; x < client_width; x += 20)
-        p.drawLine(x, 0, x, picture_height);
+        draw_straight(p, paper, QPoint(x, 0), QPoint(x, picture_height));
     for (int y = 0; y < picture_height; y += 20)
-        p.drawLine(0, y, client_width, y);
+        draw_straight(p, paper, QPoint(0, y), QPoint(client_width, y));
 
     // Axes through the middle.
     const int ox = client_width / 2, oy = picture_height / 2 + 20;
-    p.setPen(QPen(QColor(255, 255, 255, 160), 2));
-    p.drawLine(10, oy, client_width - 10, oy);
-    p.drawLine(ox, 10, ox, picture_height - 10);
+    const QPen axis(QColor(255, 255, 255, 160), 2);
+    draw_straight(p, axis, QPoint(10, oy), QPoint(client_width - 10, oy));
+    draw_straight(p, axis, QPoint(ox, 10), QPoint(ox, picture_height - 10));
 
     // Two curves: a sine wave and a parabola.
     QPainterPath wave, parabola;

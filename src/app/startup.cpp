@@ -22,31 +22,30 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
+#include <cstdio>
 
-Tedit_form* edit_form = nullptr;
-TAxesForm* AxesForm = nullptr;
-TGraphColourForm* GraphColourForm = nullptr;
-TEnvironmentForm* EnvironmentForm = nullptr;
-TDisplayOptionsForm* DisplayOptionsForm = nullptr;
-TForm12* Form12 = nullptr;
-TAboutbox* Aboutbox = nullptr;
-TParam_form* Param_form = nullptr;
-Tquickhelp* quickhelp = nullptr;
-Tpasswordform* passwordform = nullptr;
-Tsetpassform* setpassform = nullptr;
-TScatter2Form* Scatter2Form = nullptr;
-TLogForm* LogForm = nullptr;
-Ttextbox* textbox = nullptr;
-TSVGForm* SVGForm = nullptr;
+Twindow_later<Tedit_form> edit_form;
+Twindow_later<TAxesForm> AxesForm;
+Twindow_later<TGraphColourForm> GraphColourForm;
+Twindow_later<TEnvironmentForm> EnvironmentForm;
+Twindow_later<TDisplayOptionsForm> DisplayOptionsForm;
+Twindow_later<TForm12> Form12;
+Twindow_later<TAboutbox> Aboutbox;
+Twindow_later<TParam_form> Param_form;
+Twindow_later<Tquickhelp> quickhelp;
+Twindow_later<Tpasswordform> passwordform;
+Twindow_later<Tsetpassform> setpassform;
+Twindow_later<TScatter2Form> Scatter2Form;
+Twindow_later<TLogForm> LogForm;
+Twindow_later<Ttextbox> textbox;
+Twindow_later<TSVGForm> SVGForm;
 
 namespace {
 
-template <class T>
-T* make_window(T*& global)
-{
-    global = new T;
-    return global;
-}
+// Set by place_windows: windows made after it take their places as they are made.
+bool windows_placed = false;
 
 void centre_on_screen(QWidget& window)
 {
@@ -56,27 +55,80 @@ void centre_on_screen(QWidget& window)
     }
 }
 
+// What a window needs besides its constructor before its first use (the
+// global already refers to it).
+void finish_window(QWidget&) {}
+void finish_window(Tedit_form& window)
+{
+    window.create();
+}
+void place_window(QWidget&) {}
+void place_window(Tpasswordform& window)
+{
+    centre_on_screen(window);
+}
+void place_window(Tsetpassform& window)
+{
+    centre_on_screen(window);
+}
+void place_window(TSVGForm& window)
+{
+    window.move(svg_window_left, svg_window_top);
+}
+
+template <class T>
+void place_if_made(const Twindow_later<T>& window)
+{
+    if (window.made())
+        place_window(*window);
+}
+
 } // namespace
+
+template <class T>
+T* Twindow_later<T>::get() const
+{
+    if (!window_ && may_make_) {
+        may_make_ = false;
+        window_ = new T;
+        finish_window(*window_);
+        if (windows_placed)
+            place_window(*window_);
+    }
+    return window_;
+}
+
+template <class T>
+void Twindow_later<T>::destroy()
+{
+    delete window_;
+    window_ = nullptr;
+    may_make_ = false;
+}
+
+template class Twindow_later<Tedit_form>;
+template class Twindow_later<TAxesForm>;
+template class Twindow_later<TGraphColourForm>;
+template class Twindow_later<TEnvironmentForm>;
+template class Twindow_later<TDisplayOptionsForm>;
+template class Twindow_later<TForm12>;
+template class Twindow_later<TAboutbox>;
+template class Twindow_later<TParam_form>;
+template class Twindow_later<Tquickhelp>;
+template class Twindow_later<Tpasswordform>;
+template class Twindow_later<Tsetpassform>;
+template class Twindow_later<TScatter2Form>;
+template class Twindow_later<TLogForm>;
+template class Twindow_later<Ttextbox>;
+template class Twindow_later<TSVGForm>;
 
 void create_windows()
 {
-    make_window(Form2)->create();
-    make_window(edit_form)->create();
-    make_window(AxesForm);
-    make_window(GraphColourForm);
-    make_window(EnvironmentForm);
-    make_window(DisplayOptionsForm);
-    make_window(Form12);
-    make_window(Aboutbox);
-    make_window(Param_form);
-    make_window(quickhelp);
-    make_window(passwordform);
-    make_window(setpassform);
-    make_window(Scatter2Form);
-    make_window(LogForm);
-    create_error_form();
-    make_window(textbox);
-    make_window(SVGForm);
+    Form2 = new TForm2;
+    Form2->create();
+    const auto later = [](auto&... windows) { (windows.make_on_first_use(), ...); };
+    later(edit_form, AxesForm, GraphColourForm, EnvironmentForm, DisplayOptionsForm, Form12, Aboutbox, Param_form,
+          quickhelp, passwordform, setpassform, Scatter2Form, LogForm, textbox, SVGForm);
 }
 
 std::vector<QWidget*> windows_in_order()
@@ -85,7 +137,7 @@ std::vector<QWidget*> windows_in_order()
         return {};
     return {Form2,        edit_form, AxesForm,     GraphColourForm, EnvironmentForm, DisplayOptionsForm,
             Form12,       Aboutbox,  Param_form,   quickhelp,       passwordform,    setpassform,
-            Scatter2Form, LogForm,   error_form,   textbox,         SVGForm};
+            Scatter2Form, LogForm,   &create_error_form(), textbox,   SVGForm};
 }
 
 void place_windows()
@@ -97,33 +149,32 @@ void place_windows()
         const QRect area = screen->availableGeometry();
         Form2->set_bounds(Form2->x(), Form2->y(), area.width() * 3 / 4, area.height() * 3 / 4);
     }
-    centre_on_screen(*passwordform);
-    centre_on_screen(*setpassform);
-    SVGForm->move(svg_window_left, svg_window_top);
+    windows_placed = true;
+    place_if_made(passwordform);
+    place_if_made(setpassform);
+    place_if_made(SVGForm);
 }
 
 void destroy_windows()
 {
-    const auto gone = [](auto*& window) {
-        delete window;
-        window = nullptr;
-    };
-    gone(SVGForm);
-    gone(textbox);
-    gone(LogForm);
-    gone(Scatter2Form);
-    gone(setpassform);
-    gone(passwordform);
-    gone(quickhelp);
-    gone(Param_form);
-    gone(Aboutbox);
-    gone(Form12);
-    gone(DisplayOptionsForm);
-    gone(EnvironmentForm);
-    gone(GraphColourForm);
-    gone(AxesForm);
-    gone(edit_form);
-    gone(Form2);
+    SVGForm.destroy();
+    textbox.destroy();
+    LogForm.destroy();
+    Scatter2Form.destroy();
+    setpassform.destroy();
+    passwordform.destroy();
+    quickhelp.destroy();
+    Param_form.destroy();
+    Aboutbox.destroy();
+    Form12.destroy();
+    DisplayOptionsForm.destroy();
+    EnvironmentForm.destroy();
+    GraphColourForm.destroy();
+    AxesForm.destroy();
+    edit_form.destroy();
+    delete Form2;
+    Form2 = nullptr;
+    windows_placed = false;
 }
 
 QString command_line_document(const QStringList& arguments)
@@ -158,19 +209,28 @@ QStringList document_arguments(const QStringList& arguments)
 
 int tallix98(int argc, char** argv)
 {
+    QElapsedTimer zt; zt.start();
+    auto lap = [&](const char* n) { if (qEnvironmentVariableIsSet("ZLAP")) std::fprintf(stderr, "ZLAP %-10s %6.2f\n", n, zt.nsecsElapsed() / 1e6); zt.restart(); };
     Tprogram_arguments started(argc, argv);
     platform::Application app(started.argc, started.argv);
+    lap("app");
     show_splash_window();
+    lap("splash");
     QCoreApplication::processEvents();
     app.set_title("Kurvex");
+    lap("events");
 
     create_windows();
+    lap("create");
     place_windows();
+    lap("place");
 
     load_command_line_document(*Form2, command_line_document(document_arguments(app.arguments())));
 
     QObject::connect(Form2, &TForm2::closed, &app, &QCoreApplication::quit);
     Form2->show();
+    lap("show");
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { lap("run"); });
     const int code = app.run();
     destroy_windows();
     free_splash_window();

@@ -28,38 +28,82 @@ class Terror_form;
 class Ttextbox;
 class TSVGForm;
 
+// A window made when it is first reached: null before create_windows() and
+// after destroy_windows(); in between, the first use makes it (the same window
+// with the same size and place as one made at start-up), and every later use
+// gets that one. While its constructor runs it is still null, as it was when
+// every window was made at start-up. Assigning a window puts that one in
+// place and makes none later (nullptr: none at all).
+template <class T>
+class Twindow_later {
+public:
+    constexpr Twindow_later() = default;
+    Twindow_later(const Twindow_later&) = delete;
+    Twindow_later& operator=(const Twindow_later&) = delete;
+
+    T* get() const;
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    Twindow_later& operator=(T* window)
+    {
+        window_ = window;
+        may_make_ = false;
+        return *this;
+    }
+
+    // True once the window exists (it is never made by asking).
+    bool made() const { return window_ != nullptr; }
+    // Lets the first use make the window.
+    void make_on_first_use() { may_make_ = true; }
+    // Deletes the window if it was made; null afterwards.
+    void destroy();
+
+private:
+    mutable T* window_ = nullptr;
+    mutable bool may_make_ = false;
+};
+
 // The windows besides the main window (Form2, app/main_window.h) and the
 // information box (error_form, mathlib/error_unit.h).
-extern Tedit_form* edit_form;
-extern TAxesForm* AxesForm;
-extern TGraphColourForm* GraphColourForm;
-extern TEnvironmentForm* EnvironmentForm;
-extern TDisplayOptionsForm* DisplayOptionsForm;
-extern TForm12* Form12;
-extern TAboutbox* Aboutbox;
-extern TParam_form* Param_form;
-extern Tquickhelp* quickhelp;
-extern Tpasswordform* passwordform;
-extern Tsetpassform* setpassform;
-extern TScatter2Form* Scatter2Form;
-extern TLogForm* LogForm;
-extern Ttextbox* textbox;
-extern TSVGForm* SVGForm;
+extern Twindow_later<Tedit_form> edit_form;
+extern Twindow_later<TAxesForm> AxesForm;
+extern Twindow_later<TGraphColourForm> GraphColourForm;
+extern Twindow_later<TEnvironmentForm> EnvironmentForm;
+extern Twindow_later<TDisplayOptionsForm> DisplayOptionsForm;
+extern Twindow_later<TForm12> Form12;
+extern Twindow_later<TAboutbox> Aboutbox;
+extern Twindow_later<TParam_form> Param_form;
+extern Twindow_later<Tquickhelp> quickhelp;
+extern Twindow_later<Tpasswordform> passwordform;
+extern Twindow_later<Tsetpassform> setpassform;
+extern Twindow_later<TScatter2Form> Scatter2Form;
+extern Twindow_later<TLogForm> LogForm;
+extern Twindow_later<Ttextbox> textbox;
+extern Twindow_later<TSVGForm> SVGForm;
 
-// Creates every window once, in this order: main window, formula entry
-// window, axes dialog, graph editor, environment dialog, display options
-// dialog, transformation window, about box, range-of-t window, quick help,
-// view-password and set-password dialogs, scatter window, memo pad,
-// information box, text-box editor, SVG export window.
+// Creates every window once: the main window at once, the information box
+// when it is first shown (mathlib/error_unit.h), the others (formula entry window, axes dialog, graph editor,
+// environment dialog, display options dialog, transformation window, about
+// box, range-of-t window, quick help, view-password and set-password dialogs,
+// scatter window, memo pad, text-box editor, SVG export window) at their
+// first use.
 void create_windows();
-// The windows in creation order (empty before create_windows).
+// Every window in this order: main window, formula entry window, axes
+// dialog, graph editor, environment dialog, display options dialog,
+// transformation window, about box, range-of-t window, quick help,
+// view-password and set-password dialogs, scatter window, memo pad,
+// information box, text-box editor, SVG export window; those not yet made
+// are made now (empty before create_windows).
 std::vector<QWidget*> windows_in_order();
 // Places them: the main window at the system's default place and size, the
 // password dialogs centred on the screen, the SVG export window at its
-// designed place; the others keep their designed sizes.
+// designed place (a window made later is placed as it is made); the others
+// keep their designed sizes.
 void place_windows();
-// Destroys the windows that create_windows made, the last first (the
-// information box stays: it lives as long as the application object).
+// Destroys the windows that create_windows made, the last in the order above
+// first (the information box stays: it lives as long as the application
+// object).
 void destroy_windows();
 
 // The SVG export window's designed place on the screen.

@@ -1,23 +1,37 @@
+#include "app/about_box.h"
 #include "app/box_var.h"
 #include "app/main_window.h"
+#include "app/quick_help.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "files/svg_window.h"
+#include "formula/editor_window.h"
+#include "formula/password_dialogs.h"
 #include "mathlib/maths95.h"
 #include "platform/application.h"
+#include "shapes/transformation_window.h"
 #include "support/scripted_dialogs.h"
+#include "tools/textbox_editor.h"
 #include "tools/tangent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -449,6 +463,157 @@ TEST_F(StartUp, SplashIsFreedWhenTheMainWindowIsFirstShown)
     EXPECT_EQ(Splashscreen, nullptr);
     const QImage picture = TSplashscreen::splash_picture();
     EXPECT_EQ(picture.size(), QSize(393, 273));
+}
+
+// The picture as drawn with whole lines and one fill: the pieces it is drawn in
+// must give the same pixels.
+QImage splash_picture_drawn_whole()
+{
+    constexpr int width = TSplashscreen::client_width, height = TSplashscreen::picture_height;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, height);
+    sky.setColorAt(0, QColor(16, 40, 96));
+    sky.setColorAt(1, QColor(40, 110, 170));
+    p.fillRect(image.rect(), sky);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    for (int x = 0; x < width; x += 20)
+        p.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 20)
+        p.drawLine(0, y, width, y);
+    const int ox = width / 2, oy = height / 2 + 20;
+    p.setPen(QPen(QColor(255, 255, 255, 160), 2));
+    p.drawLine(10, oy, width - 10, oy);
+    p.drawLine(ox, 10, ox, height - 10);
+    QPainterPath wave, parabola;
+    for (int x = 10; x <= width - 10; ++x) {
+        const double u = (x - ox) / 30.0;
+        const QPointF w(x, oy - 40.0 * std::sin(u)), b(x, oy - 6.0 * (u * u) + 90.0);
+        if (x == 10) {
+            wave.moveTo(w);
+            parabola.moveTo(b);
+        } else {
+            wave.lineTo(w);
+            parabola.lineTo(b);
+        }
+    }
+    p.setPen(QPen(QColor(255, 90, 70), 3));
+    p.drawPath(wave);
+    p.setPen(QPen(QColor(120, 230, 120), 3));
+    p.drawPath(parabola);
+    QFont title("Liberation Serif");
+    title.setPixelSize(56);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRect(0, 14, width, 70), Qt::AlignHCenter | Qt::AlignVCenter, "Kurvex");
+    return image;
+}
+
+TEST_F(StartUp, SplashPictureIsTheSameAsDrawnWithWholeLines)
+{
+    const QImage picture = TSplashscreen::splash_picture();
+    const QImage whole = splash_picture_drawn_whole();
+    ASSERT_EQ(picture.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += picture.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// --- windows made at their first use ------------------------------------------
+
+template <class T>
+int windows_of_class()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<T*>(w) != nullptr;
+    return n;
+}
+
+TEST_F(StartUp, WindowsBesidesTheMainWindowAreMadeAtTheirFirstUse)
+{
+    EXPECT_EQ(static_cast<Tquickhelp*>(quickhelp), nullptr);  // nothing before start-up
+    start();
+    place_windows();
+    EXPECT_FALSE(quickhelp.made());
+    EXPECT_FALSE(Scatter2Form.made());
+    EXPECT_FALSE(edit_form.made());
+    EXPECT_EQ(windows_of_class<Tquickhelp>(), 0);
+
+    Tquickhelp* help = quickhelp;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(quickhelp.made());
+    EXPECT_EQ(quickhelp.operator->(), help);  // the same window at every use
+    EXPECT_EQ(&*quickhelp, help);
+    EXPECT_EQ(windows_of_class<Tquickhelp>(), 1);
+    EXPECT_EQ(help->windowTitle(), "Quick Help");
+    EXPECT_FALSE(help->isVisible());
+
+    // Made after placement, a window still takes its place and its designed size.
+    EXPECT_EQ(SVGForm->pos(), QPoint(svg_window_left, svg_window_top));
+    EXPECT_EQ(SVGForm->size(), QSize(806, 675));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* centred : {static_cast<QWidget*>(passwordform), static_cast<QWidget*>(setpassform)})
+        EXPECT_EQ(centred->pos(), screen.center() - QPoint(centred->width() / 2, centred->height() / 2));
+    // The formula entry window is set up as it is made.
+    EXPECT_NE(edit_form->image_surface, nullptr);
+}
+
+TEST_F(StartUp, WindowsMadeLaterAreThoseMadeAtOnce)
+{
+    // Made at start-up order by order, or each at its first use: the same
+    // classes, captions, sizes and places.
+    start();
+    place_windows();
+    struct Seen {
+        QString class_name, caption;
+        QSize size;
+        QPoint place;
+    };
+    std::vector<Seen> first_use;
+    for (QWidget* w : windows_in_order())
+        first_use.push_back({w->metaObject()->className(), w->windowTitle(), w->size(), w->pos()});
+    destroy_windows();
+    start();
+    const std::vector<QWidget*> made_at_once = windows_in_order();
+    place_windows();
+    ASSERT_EQ(made_at_once.size(), first_use.size());
+    for (std::size_t i = 0; i < made_at_once.size(); ++i) {
+        SCOPED_TRACE(first_use[i].class_name.toStdString());
+        EXPECT_EQ(made_at_once[i]->metaObject()->className(), first_use[i].class_name);
+        EXPECT_EQ(made_at_once[i]->windowTitle(), first_use[i].caption);
+        EXPECT_EQ(made_at_once[i]->size(), first_use[i].size);
+        EXPECT_EQ(made_at_once[i]->pos(), first_use[i].place);
+    }
+}
+
+TEST_F(StartUp, AnAssignedWindowStandsInAndNoneIsMadeAfterNull)
+{
+    start();
+    Ttextbox own;
+    textbox = &own;
+    EXPECT_EQ(static_cast<Ttextbox*>(textbox), &own);
+    textbox = nullptr;
+    EXPECT_EQ(static_cast<Ttextbox*>(textbox), nullptr);
+    EXPECT_FALSE(textbox.made());
+    EXPECT_EQ(windows_of_class<Ttextbox>(), 1);  // only the test's own
+}
+
+TEST_F(StartUp, DestroyingLeavesEveryWindowNullAndMakesNone)
+{
+    start();
+    Form12->show();
+    QPointer<QWidget> transformation = Form12.get();
+    destroy_windows();
+    EXPECT_TRUE(transformation.isNull());
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_EQ(static_cast<TForm12*>(Form12), nullptr);
+    EXPECT_EQ(static_cast<TAboutbox*>(Aboutbox), nullptr);
+    EXPECT_EQ(windows_of_class<TAboutbox>(), 0);
 }
 
 TEST_F(StartUp, StatusBarHasThreePanels)
