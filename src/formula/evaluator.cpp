@@ -6,12 +6,14 @@
 
 #include "mathlib/maths95.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -138,6 +140,9 @@ inline void copy_result(extended& to, const extended& from, bool stored_by_x87)
         copy_value(to, from);
 }
 
+// Whether two values have the same bits.
+inline bool same_bits(const extended& a, const extended& b) { return std::memcmp(&a, &b, 10) == 0; }
+
 // Whether x is a whole number. Adding and taking away 1.5 * 2^63 rounds any
 // x below 2^62 in size to a whole number; beyond that the answer may be a
 // false "no", never a false "yes".
@@ -183,7 +188,7 @@ inline bool stored_finite(const extended& x)
     X(tan) X(sinh) X(cosh) X(tanh) X(arcsin) X(arccos) X(arctan) X(arsinh) X(arcosh) X(artanh)        \
     X(modulus) X(factorial) X(ncr) X(npr) X(int_part) X(less) X(greater) X(less_equal)                \
     X(greater_equal) X(logic_and) X(logic_or) X(logic_xor) X(logic_not) X(assign) X(relation)         \
-    X(relation_to_variable) X(sum) X(product) X(run_of_arithmetic) X(fast_sum) X(fast_product)
+    X(relation_to_variable) X(sum) X(product) X(run_of_arithmetic) X(fast_sum) X(fast_product) X(assign_start)
 
 namespace {
 
@@ -260,12 +265,20 @@ constexpr std::uint16_t store = 0x400;
 constexpr std::uint16_t last = 0x800;
 // Before the result goes to r0, r1 moves to r2 and r0 to r1.
 constexpr std::uint16_t keep = 0x1000;
+// On the first step of a run: the run ends right before the last instruction.
+constexpr std::uint16_t before_last = 0x2000;
 // In a sum's second slot: the summand is the result of the run of
 // arithmetic that makes up the sum's body, or the control value itself.
 constexpr std::uint16_t summand_is_run = 1;
 constexpr std::uint16_t summand_is_control = 2;
 // With summand_is_run: the body is that one step.
 constexpr std::uint16_t summand_is_step = 4;
+// With summand_is_step: the main loop leaves the body's first run to the
+// sum, which makes it with the passes (the body step's result is read by
+// the sum alone).
+constexpr std::uint16_t first_in_loop = 8;
+// With first_in_loop: the number of its quick_passes from this bit on.
+constexpr int quick_shift = 8;
 
 constexpr std::uint16_t left_source(std::uint16_t code) { return (code >> left_shift) & source_mask; }
 constexpr std::uint16_t right_source(std::uint16_t code) { return (code >> right_shift) & source_mask; }
@@ -303,44 +316,43 @@ inline extended& pool_at(char* pool, std::int32_t offset) { return *reinterpret_
 // the control value comes from control, elsewhere from the pool. False at a
 // failure, p then at the failing step.
 template <bool store_last, bool in_passes, typename Step>
-__attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* pool, extended control,
+__attribute__((always_inline)) inline bool run_arithmetic(const Step*& at, char* pool, extended control,
                                                           extended& result)
 {
+    // The step in a register of its own, handed back as the run ends.
+    const Step* p = at;
     extended r0 = 0, r1 = 0, r2 = 0;
     for (;;) {
         const std::uint16_t code = p->fast;
+        // (The pool first: the commonest source, tested once.)
         const auto operand = [&](std::uint16_t source, std::int32_t offset) {
+            if (source == fast::from_pool || (!in_passes && source == fast::from_control))
+                return pool_at(pool, offset);
             switch (source) {
             case fast::from_r0: return r0;
             case fast::from_r1: return r1;
             case fast::from_r2: return r2;
-            case fast::from_control:
-                if constexpr (in_passes)
-                    return control;
-                else
-                    return pool_at(pool, offset);
-            default: return pool_at(pool, offset);
+            default: return control;
             }
         };
         const auto left = [&] { return operand(fast::left_source(code), p->left); };
         const auto right = [&] { return operand(fast::right_source(code), p->right); };
-        int flag = 0;
         extended v;
         switch (code & fast::operation) {
         case fast::plus:
             v = left() + right();
             if (!finite_value(v))
-                return false;
+                return at = p, false;
             break;
         case fast::minus:
             v = left() - right();
             if (!finite_value(v))
-                return false;
+                return at = p, false;
             break;
         case fast::times:
             v = left() * right();
             if (!finite_value(v))
-                return false;
+                return at = p, false;
             break;
         case fast::divide: {
             // Within safe_divide's limits the quotient is finite.
@@ -349,9 +361,10 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
                 v = x / y;
                 break;
             }
+            int flag = 0;
             v = safe_divide(flag, x, y);
             if (flag != 0 || !finite_value(v))
-                return false;
+                return at = p, false;
             break;
         }
         case fast::square: {
@@ -359,30 +372,32 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
             if (base > 0) {
                 v = base * base;
                 if (!in_power_range(v))
-                    return false;
+                    return at = p, false;
                 break;
             }
+            int flag = 0;
             v = safe_power(flag, base, 2);
             if (flag != 0 || !finite_value(v))
-                return false;
+                return at = p, false;
             break;
         }
         case fast::modulus:
             v = std::fabs(left());
             if (!finite_value(v))
-                return false;
+                return at = p, false;
             break;
         case fast::less: v = left() < right() ? 1.0L : 0.0L; break;
         case fast::greater: v = left() > right() ? 1.0L : 0.0L; break;
         case fast::less_equal: v = left() <= right() ? 1.0L : 0.0L; break;
         case fast::greater_equal: v = left() >= right() ? 1.0L : 0.0L; break;
         default:
-            return false; // not decoded as arithmetic
+            return at = p, false; // not decoded as arithmetic
         }
         if ((code & fast::store) && (store_last || !(code & fast::last)))
             pool_at(pool, p->out) = v;
         if (code & fast::last) {
             result = v;
+            at = p;
             return true;
         }
         if (code & fast::keep) {
@@ -397,11 +412,11 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
 // A run of arithmetic of the main loop, out of line so that its registers
 // are its own: the result of its last step (also stored), done false at a
 // failure.
-template <typename Step>
+template <typename Step, bool store_last = true>
 __attribute__((noinline)) extended arithmetic_run(const Step*& p, char* pool, bool& done)
 {
     extended result = 0;
-    done = run_arithmetic<true, false>(p, pool, 0, result);
+    done = run_arithmetic<store_last, false>(p, pool, 0, result);
     return result;
 }
 
@@ -579,6 +594,111 @@ failure:
     return failed;
 }
 
+// The passes of a sum or product as step_passes makes them, body's first
+// run included, without a test in the loop, from a start value that is a
+// whole number within +-2146999999 (the control variable holds it): every
+// pass moves the control value on by one, and the count of passes is known
+// and within the cap. A test that would fail in some pass leaves the total
+// infinite or NaN from that pass on (an infinite or NaN term or total stays
+// so through + and *, a quotient by a control value 0 is one), and the
+// operands that the passes do not change are such that no other test can
+// fail; so a finite total at the end means every pass went through, and is
+// the same total. With done, the sum's value (in the pool too unless
+// at_hand: the caller takes it as it is handed back, and nothing else
+// reads it); without, the pool is as it was and the caller makes the
+// passes with their tests.
+template <bool product, std::uint16_t operation, bool left_is_control, bool right_is_control, typename Step>
+__attribute__((noinline)) extended quick_passes(const Step* s, const Step* code, char* pool, double limit,
+                                                double start, long& passes, long max_passes, bool at_hand,
+                                                bool& done)
+{
+    done = false;
+    const Step& tail = s[1];
+    const Step* const body = code + tail.left;
+    // Below this limit rounded_real keeps every control value the passes reach.
+    if (!(limit < 2146999999))
+        return 0;
+    const extended x = left_is_control ? 0 : pool_at(pool, body->left);
+    const extended y = right_is_control ? 0 : pool_at(pool, body->right);
+    if constexpr (operation == fast::square) {
+        if (left_is_control ? !(start > 0) : !(x > 0 && in_power_range(x * x)))
+            return 0;
+    } else if constexpr (operation == fast::divide) {
+        // (Bounds that are doubles first, as in quotient_fits.)
+        if (left_is_control == right_is_control ? !left_is_control && !quotient_fits(x, y)
+            : left_is_control ? !(std::fabs(y) >= 0x1p-1000L || std::fabs(y) >= 1e-1200L)
+                              : !(std::fabs(x) <= 0x1p1000L || std::fabs(x) <= 1e1200L))
+            return 0;
+    }
+    const long count = start <= limit ? static_cast<long>(limit - start) + 1 : 1;
+    if (count > max_passes - passes)
+        return 0;
+    const auto term_at = [&](extended control) {
+        const extended l = left_is_control ? control : x;
+        const extended r = right_is_control ? control : y;
+        switch (operation) {
+        case fast::plus: return l + r;
+        case fast::minus: return l - r;
+        case fast::times: return l * r;
+        case fast::divide: return l / r;
+        default: return l * l;
+        }
+    };
+    extended control = start;
+    extended total;
+    if constexpr (operation == fast::divide && right_is_control && !left_is_control) {
+        // A quotient by a power of two is the product by its inverse, to
+        // the last bit (both round the same exact value), and far cheaper.
+        static constexpr auto inverses = [] {
+            std::array<double, 32> powers{};
+            double power = 1;
+            for (double& p : powers) {
+                p = power;
+                power /= 2;
+            }
+            return powers;
+        }();
+        const auto quotient = [&](extended by, long whole) {
+            if (whole > 0 && (whole & (whole - 1)) == 0)
+                return x * static_cast<extended>(inverses[static_cast<std::size_t>(__builtin_ctzl(whole))]);
+            return x / by;
+        };
+        long whole = static_cast<long>(start);
+        total = quotient(control, whole);
+        for (long n = 1; n < count; ++n) {
+            control += 1;
+            ++whole;
+            const extended term = quotient(control, whole);
+            total = product ? total * term : total + term;
+        }
+    } else {
+        total = term_at(control);
+        for (long n = 1; n < count; ++n) {
+            control += 1;
+            const extended term = term_at(control);
+            total = product ? total * term : total + term;
+        }
+    }
+    if (!finite_value(total))
+        return 0;
+    done = true;
+    passes += count;
+    pool_at(pool, tail.out) = control + 1;
+    if (start > limit)
+        total = 0;
+    if (!at_hand) {
+        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
+        if (start > limit) {
+            put_zero(pool_at(pool, s->out));
+            put_zero(result);
+        } else {
+            pool_at(pool, s->out) = total;
+            result = total;
+        }
+    }
+    return total;
+}
+
 // step_passes for the operands of the body step (its code): which of them
 // is the control value.
 template <bool product, std::uint16_t operation, typename Step>
@@ -594,6 +714,38 @@ const Step* step_passes_by_operands(std::uint16_t body, const Step* s, const Ste
     if (right)
         return step_passes<product, operation, false, true>(s, code, pool, limit, passes, max_passes);
     return step_passes<product, operation, false, false>(s, code, pool, limit, passes, max_passes);
+}
+
+// The quick_passes that suit a sum or product, by the number of its body:
+// product, then the operation (plus, minus, times, divide, square), then
+// whether each operand is the control value.
+template <typename Step>
+using quick_loop = extended (*)(const Step*, const Step*, char*, double, double, long&, long, bool, bool&);
+
+template <typename Step, std::size_t... n>
+constexpr std::array<quick_loop<Step>, sizeof...(n)> quick_loops_of(std::index_sequence<n...>)
+{
+    constexpr std::uint16_t operations[] = {fast::plus, fast::minus, fast::times, fast::divide, fast::square};
+    return {quick_passes<(n / 20 != 0), operations[n / 4 % 5], (n / 2 % 2 != 0), (n % 2 != 0), Step>...};
+}
+
+template <typename Step>
+constexpr std::array<quick_loop<Step>, 40> quick_loops = quick_loops_of<Step>(std::make_index_sequence<40>());
+
+// The number in quick_loops of a body step (its code) in a sum or a product.
+std::uint16_t quick_loop_number(bool product, std::uint16_t body)
+{
+    int operation = 0;
+    switch (body & fast::operation) {
+    case fast::plus: operation = 0; break;
+    case fast::minus: operation = 1; break;
+    case fast::times: operation = 2; break;
+    case fast::divide: operation = 3; break;
+    default: operation = 4; break;
+    }
+    const int left = fast::left_source(body) == fast::from_control;
+    const int right = fast::right_source(body) == fast::from_control;
+    return static_cast<std::uint16_t>((product ? 20 : 0) + operation * 4 + left * 2 + right);
 }
 
 // The passes of the fast sum or product at s, by the loop that suits its body.
@@ -763,6 +915,8 @@ void Tformula::decode_runs()
             if (!in_register[at(j)])
                 step_at(j).fast |= fast::store;
         step_at(head).kind = kind_run_of_arithmetic;
+        if (end == program_end - 1)
+            step_at(head).fast |= fast::before_last;
         head = end;
     }
 
@@ -795,12 +949,32 @@ void Tformula::decode_runs()
             }
             const std::uint16_t operation = step_at(body).fast & fast::operation;
             if (body == j - 1 && (operation == fast::plus || operation == fast::minus || operation == fast::times ||
-                                  operation == fast::divide || operation == fast::square))
+                                  operation == fast::divide || operation == fast::square)) {
                 tail.fast |= fast::summand_is_step;
+                if (read_once(summand))
+                    tail.fast |= static_cast<std::uint16_t>(
+                        fast::first_in_loop |
+                        quick_loop_number(ops[at(j)] == glyph::product, step_at(body).fast) << fast::quick_shift);
+            }
         } else if (summand == control) {
             tail.fast = fast::summand_is_control;
         }
         step_at(j).kind = static_cast<std::int16_t>(ops[at(j)] == glyph::sum ? kind_fast_sum : kind_fast_product);
+    }
+    // The main loop steps over a body that its sum or product runs; the
+    // start assigned right before that body goes on to the passes at hand.
+    for (int j = first; j < program_end; ++j) {
+        if (!is_sum(j) || !(step_at(j + 1).fast & fast::first_in_loop))
+            continue;
+        step_at(left_args[at(j + 1)]).kind = kind_other;
+        // The assignment comes right before the body, and its result is
+        // read by no step.
+        const int assignment = left_args[at(j + 1)] - 1;
+        if (assignment == j - 2 && assignment >= first && readers[at(assignment + 1)] == 0 &&
+            !sum_tail_[at(assignment)] &&
+            ops[at(assignment)] == glyph::equals && left_args[at(assignment)] == ops[at(j + 1)] &&
+            step_at(assignment).kind == kind_assign)
+            step_at(assignment).kind = kind_assign_start;
     }
 }
 
@@ -832,6 +1006,12 @@ extended Tformula::run(int& err)
     long passes = 0;
     int flag = 0;
     extended r = 0;
+    // The entry whose value r holds, for the last instruction.
+    std::int32_t result_at = 0;
+    // The start of a sum or product that goes to quick_sum, and whether its
+    // control variable is still to take it.
+    double quick_start = 0;
+    bool control_pending = false;
 
 #define AT(offset) (*reinterpret_cast<extended*>(pool + (offset)))
 #define L AT(s->left)
@@ -1024,30 +1204,113 @@ product: {
 run_of_arithmetic: {
     const Tstep* p = s;
     bool done;
-    const extended v = arithmetic_run(p, pool, done);
+    if constexpr (as_equation) {
+        // The last instruction as "=" right after the run, its result at
+        // hand; the last instruction alone reads it, so it is not stored.
+        if (s->fast & fast::before_last) {
+            r = arithmetic_run<Tstep, false>(p, pool, done);
+            s = p;
+            if (!done)
+                goto fail;
+            result_at = s->out;
+            ++s;
+            goto equation_at;
+        }
+    }
+    (void)arithmetic_run(p, pool, done);
     s = p;
     if (!done)
         goto fail;
-    if constexpr (as_equation) {
-        // The last instruction as "=" right after the run, its result at
-        // hand (the pool holds the same bits).
-        if (s + 1 == stop && !(last_left_is_variable_ && formula_kind != formula_kind::implicit)) {
-            const std::int32_t at = s->out;
-            ++s;
-            r = (s->left == at ? v : L) - (s->right == at ? v : R);
-            residual = r;
-            if (!finite_value(r))
-                goto fail;
-            put_zero(OUT);
-            err = 0;
-            return r;
-        }
-    }
     NEXT;
 }
 
+assign_start: {
+    // As assign, for the start of a sum or product that makes its body's
+    // first run: the start goes on to it at hand when the passes can take
+    // it so.
+    // Its result is read by no step; the control variable takes the start
+    // as the passes end, or before the tested passes begin.
+    const extended start = R;
+    // rounded_real keeps such a start as it is.
+    if (!(is_whole(start) && start > -2147000000 && start < 2146999999)) {
+        L = start;
+        if (!(std::fabs(start - rounded_real(start)) < set.integer_latitude))
+            goto fail;
+        NEXT;
+    }
+    if (!(0 < set.integer_latitude)) {
+        L = start;
+        goto fail;
+    }
+    quick_start = static_cast<double>(start);
+    control_pending = true;
+    s += 2;
+    goto quick_sum;
+}
+
 fast_sum:
-fast_product: {
+fast_product:
+    if (s[1].fast & fast::first_in_loop) {
+        const extended start = AT(s[1].out);
+        if (is_whole(start) && start > -2147000000 && start < 2146999999) {
+            quick_start = static_cast<double>(start);
+            goto quick_sum;
+        }
+        goto first_body_run;
+    }
+    goto tested_sum;
+
+quick_sum: {
+    // A sum or product whose control variable holds quick_start (or will,
+    // with control_pending), by quick_passes where it can; otherwise the
+    // body's first run and the passes with their tests.
+    if (!(same_bits(R, quick_limit_.upper) && same_bits(set.integer_latitude, quick_limit_.latitude))) {
+        const extended upper = R;
+        const extended limit = rounded_real(upper);
+        copy_value(quick_limit_.upper, R);
+        copy_value(quick_limit_.latitude, set.integer_latitude);
+        quick_limit_.fits = std::fabs(upper - limit) < set.integer_latitude;
+        quick_limit_.rounded = static_cast<double>(limit);
+    }
+    // With as_equation, when the last instruction follows, it takes the
+    // value at hand, and no other step reads the sum's entries.
+    const bool at_hand = as_equation && s + 2 == stop;
+    bool done = false;
+    if (quick_limit_.fits)
+        r = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](s, code, pool, quick_limit_.rounded, quick_start,
+                                                              passes, max_loop_passes, at_hand, done);
+    if (!done) {
+        if (control_pending)
+            AT(s[1].out) = static_cast<extended>(quick_start);
+        control_pending = false;
+        goto first_body_run;
+    }
+    control_pending = false;
+    if constexpr (as_equation) {
+        if (at_hand) {
+            result_at = s->out;
+            s += 2;
+            goto equation_at;
+        }
+    }
+    s += 2;
+    if (s >= stop)
+        goto at_stop;
+    goto* table[s->kind];
+}
+
+first_body_run: {
+    // The body's first run, as the main loop would have made it.
+    const Tstep* p = code + s[1].left;
+    bool done;
+    (void)arithmetic_run(p, pool, done);
+    if (!done) {
+        s = p;
+        goto fail;
+    }
+}
+
+tested_sum: {
     // As a sum or product above, with the passes in a loop of their own.
     const extended upper = R;
     if (!(upper == limit_seen_.upper)) {
@@ -1080,8 +1343,13 @@ equation_after_result: // reached only with as_equation
     __attribute__((unused));
     if constexpr (as_equation) {
         // The last instruction as "=", the result that s stored being r.
-        const std::int32_t at = s->out;
+        result_at = s->out;
         ++s;
+    }
+equation_at: // the same with s at the last instruction, r the entry at result_at
+    __attribute__((unused));
+    if constexpr (as_equation) {
+        const std::int32_t at = result_at;
         if (last_left_is_variable_ && formula_kind != formula_kind::implicit) {
             if (s->right == at)
                 L = r; // the bits that the pool holds
@@ -1143,6 +1411,58 @@ fail:
 
 #undef STEP_KINDS
 
+namespace {
+
+// Whether the program is one run of arithmetic and the last instruction.
+template <typename Step>
+bool one_run_then_last(const Step* steps)
+{
+    return steps->kind == kind_run_of_arithmetic && (steps->fast & fast::before_last);
+}
+
+// run<true> for a program that is one run of arithmetic and the last
+// instruction, without the main loop: the run, then the last instruction
+// as "=" with the run's result at hand. to_variable: the last instruction
+// gives a variable on its left the value on its right; results_from: the
+// offset of the first instruction's result.
+template <typename Step>
+__attribute__((always_inline)) inline extended run_then_last(const Step* steps, char* pool, bool to_variable,
+                                                             std::int32_t results_from, extended& residual,
+                                                             int& err)
+{
+    const Step* p = steps;
+    bool done;
+    const extended v = arithmetic_run<Step, false>(p, pool, done);
+    if (!done) {
+        pool_at(pool, p->out) = 0;
+        err = 1;
+        return 0;
+    }
+    const std::int32_t at = p->out;
+    ++p;
+    if (to_variable) {
+        if (p->right == at)
+            pool_at(pool, p->left) = v;
+        else
+            copy_result(pool_at(pool, p->left), pool_at(pool, p->right), p->right >= results_from);
+        put_zero(pool_at(pool, p->out));
+        err = 0;
+        return residual;
+    }
+    const extended r = (p->left == at ? v : pool_at(pool, p->left)) - (p->right == at ? v : pool_at(pool, p->right));
+    residual = r;
+    if (!finite_value(r)) {
+        pool_at(pool, p->out) = 0;
+        err = 1;
+        return 0;
+    }
+    put_zero(pool_at(pool, p->out));
+    err = 0;
+    return r;
+}
+
+} // namespace
+
 extended Tformula::run_program(int& err)
 {
     return run<false>(err);
@@ -1157,6 +1477,10 @@ void Tformula::evaluate(int& err)
     relation_mode = false;
     if (last_is_tail_)
         run<false>(err);
+    else if (one_run_then_last(steps_.data()))
+        run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
+                      last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                      offset_of(constant_count + variable_count), residual, err);
     else
         run<true>(err);
 }
@@ -1181,6 +1505,10 @@ extended Tformula::evaluate_residual(int& err)
         return err == 0 ? residual : 0;
     }
     relation_mode = false;
-    const extended r = run<true>(err);
+    const extended r = one_run_then_last(steps_.data())
+                           ? run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
+                                           last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                                           offset_of(constant_count + variable_count), residual, err)
+                           : run<true>(err);
     return err == 0 ? r : 0;
 }

@@ -236,6 +236,15 @@ private:
         extended upper = std::numeric_limits<extended>::quiet_NaN();
         extended rounded = 0;
     } limit_seen_;
+    // The same for the quick passes of a sum or product: the upper limit and
+    // the latitude last seen (as bits), whether that limit is whole within
+    // the latitude and its rounded value.
+    struct {
+        extended upper = std::numeric_limits<extended>::quiet_NaN();
+        extended latitude = std::numeric_limits<extended>::quiet_NaN();
+        double rounded = 0;
+        bool fits = false;
+    } quick_limit_;
     void decode_program();
     void decode_runs();
     template <bool as_equation>

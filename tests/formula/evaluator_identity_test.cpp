@@ -267,6 +267,60 @@ TEST_F(Identity, FormulasTheTracersAndShadingRun)
     EXPECT_EQ(mismatches, 0);
 }
 
+// Sums and products whose body is one step on the control value, which
+// run their passes in one loop: starts that are whole or not, negative or
+// huge, control values passing through 0, limits below the start, bodies
+// whose other operand is out of a quotient's range, the sum at the end of
+// the formula or inside it, and latitudes that no start meets.
+TEST_F(Identity, SumsAndProductsOfOneStep)
+{
+    struct Case {
+        const char* notation;
+        int kind;
+    };
+    const Case cases[] = {
+        {"y={sum}[k=1][n]([x]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=-3][n]([x]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=a][n]([x]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=x][n]([a]/[k])", formula_kind::y_of_x},
+        {"y={prod}[k=1][n]([x]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=1][n]([k]/[x])", formula_kind::y_of_x},
+        {"y={sum}[k=a][n]([k]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=1][n]([x]/[a])", formula_kind::y_of_x},
+        {"y={prod}[k=a][n](k^[2])", formula_kind::y_of_x},
+        {"y={sum}[k=1][n](x^[2])", formula_kind::y_of_x},
+        {"y={sum}[k=b][n](k-x)", formula_kind::y_of_x},
+        {"y={prod}[k=1][n](x+k)", formula_kind::y_of_x},
+        {"y={prod}[k=-2][n](kx)", formula_kind::y_of_x},
+        {"y=x+{sum}[k=1][n]([x]/[k])", formula_kind::y_of_x},
+        {"{sum}[k=1][n]([x]/[k])=y", formula_kind::implicit},
+        {"x^[2]+{sum}[k=1][n]([y]/[k])=1", formula_kind::implicit},
+        {"a={sum}[k=1][n]([x]/[k])", formula_kind::assignment},
+        {"y<{sum}[k=1][n]([x]/[k])", formula_kind::y_of_x},
+        {"y={sum}[k=1][n]{sum}[i=1][k]([x]/[i])", formula_kind::y_of_x},
+        {"y={sum}[k=1][n+1]([x]/[k])", formula_kind::y_of_x},
+    };
+    FormulaGenerator generate(49);
+    for (const Case& c : cases) {
+        for (const extended latitude : {0.3L, 0.5L, 0.0L}) {
+            settings.integer_latitude = latitude;
+            ASSERT_TRUE(compile(c.notation, c.kind)) << c.notation;
+            ASSERT_TRUE(f.can_evaluate()) << c.notation;
+            run_points(generate, c.notation, 120);
+            // Longer runs, past several powers of two.
+            for (const extended limit : {16.0L, 40.0L, 64.0L, 1000.0L})
+                for (const extended v : {0.75L, -3.0L, 1e-4940L, 1e1300L}) {
+                    for (const int k : {X, Y, A, B})
+                        put(k, v);
+                    put(N, limit);
+                    for (int mode = 0; mode < 4; ++mode)
+                        same_run(mode, c.notation);
+                }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // Sums and products that reach the pass cap, alone, nested and with a
 // control value too large to move, and then run again from the state that
 // left.
