@@ -22,9 +22,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QElapsedTimer>
-#include <QAbstractEventDispatcher>
-#include <cstdio>
 
 Twindow_later<Tedit_form> edit_form;
 Twindow_later<TAxesForm> AxesForm;
@@ -209,28 +206,19 @@ QStringList document_arguments(const QStringList& arguments)
 
 int tallix98(int argc, char** argv)
 {
-    QElapsedTimer zt; zt.start();
-    auto lap = [&](const char* n) { if (qEnvironmentVariableIsSet("ZLAP")) std::fprintf(stderr, "ZLAP %-10s %6.2f\n", n, zt.nsecsElapsed() / 1e6); zt.restart(); };
     Tprogram_arguments started(argc, argv);
     platform::Application app(started.argc, started.argv);
-    lap("app");
     show_splash_window();
-    lap("splash");
     QCoreApplication::processEvents();
     app.set_title("Kurvex");
-    lap("events");
 
     create_windows();
-    lap("create");
     place_windows();
-    lap("place");
 
     load_command_line_document(*Form2, command_line_document(document_arguments(app.arguments())));
 
     QObject::connect(Form2, &TForm2::closed, &app, &QCoreApplication::quit);
     Form2->show();
-    lap("show");
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { lap("run"); });
     const int code = app.run();
     destroy_windows();
     free_splash_window();

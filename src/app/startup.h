@@ -52,7 +52,7 @@ public:
         return *this;
     }
 
-    // True once the window exists (it is never made by asking).
+    // True once the window exists (asking does not make it).
     bool made() const { return window_ != nullptr; }
     // Lets the first use make the window.
     void make_on_first_use() { may_make_ = true; }
@@ -83,11 +83,11 @@ extern Twindow_later<Ttextbox> textbox;
 extern Twindow_later<TSVGForm> SVGForm;
 
 // Creates every window once: the main window at once, the information box
-// when it is first shown (mathlib/error_unit.h), the others (formula entry window, axes dialog, graph editor,
-// environment dialog, display options dialog, transformation window, about
-// box, range-of-t window, quick help, view-password and set-password dialogs,
-// scatter window, memo pad, text-box editor, SVG export window) at their
-// first use.
+// when it is first shown (mathlib/error_unit.h), the others (formula entry
+// window, axes dialog, graph editor, environment dialog, display options
+// dialog, transformation window, about box, range-of-t window, quick help,
+// view-password and set-password dialogs, scatter window, memo pad, text-box
+// editor, SVG export window) at their first use.
 void create_windows();
 // Every window in this order: main window, formula entry window, axes
 // dialog, graph editor, environment dialog, display options dialog,
