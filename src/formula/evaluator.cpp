@@ -140,8 +140,18 @@ inline void copy_result(extended& to, const extended& from, bool stored_by_x87)
         copy_value(to, from);
 }
 
-// Whether two values have the same bits.
-inline bool same_bits(const extended& a, const extended& b) { return std::memcmp(&a, &b, 10) == 0; }
+// Whether two values have the same bits (compared as integers, without a
+// branch).
+inline bool same_bits(const extended& a, const extended& b)
+{
+    std::uint64_t low_a, low_b;
+    std::uint16_t high_a, high_b;
+    std::memcpy(&low_a, &a, sizeof low_a);
+    std::memcpy(&low_b, &b, sizeof low_b);
+    std::memcpy(&high_a, reinterpret_cast<const char*>(&a) + 8, sizeof high_a);
+    std::memcpy(&high_b, reinterpret_cast<const char*>(&b) + 8, sizeof high_b);
+    return ((low_a ^ low_b) | static_cast<std::uint64_t>(high_a ^ high_b)) == 0;
+}
 
 // Whether x is a whole number. Adding and taking away 1.5 * 2^63 rounds any
 // x below 2^62 in size to a whole number; beyond that the answer may be a
@@ -153,8 +163,13 @@ inline bool is_whole(extended x)
 }
 
 // Whether x is finite: x - x is 0 for every finite x and NaN for infinities
-// and NaNs. Unlike std::isfinite it needs no constant from memory.
-inline bool finite_value(extended x) { return x - x == 0; }
+// and NaNs. Unlike std::isfinite it needs no constant from memory, and
+// asking whether x - x is a NaN takes one comparison of it with itself.
+inline bool finite_value(extended x)
+{
+    const extended difference = x - x;
+    return !__builtin_isnan(difference);
+}
 
 // The range of a power of a positive base (see safe_power), and the limits
 // within which safe_divide takes a quotient as it is. Each is tried first
@@ -310,11 +325,76 @@ namespace {
 
 inline extended& pool_at(char* pool, std::int32_t offset) { return *reinterpret_cast<extended*>(pool + offset); }
 
-// Runs the run of arithmetic that starts at p, up to its last step, and
-// hands back that step's result. Results go to the pool where the run says
-// so (the last one only with store_last). In the passes of a sum (in_passes)
-// the control value comes from control, elsewhere from the pool. False at a
-// failure, p then at the failing step.
+// One step of arithmetic (fast::operation) on its operands x and y (y
+// unused by square and modulus): its result v, false at a failure.
+template <std::uint16_t operation>
+__attribute__((always_inline)) inline bool compute(extended x, extended y, extended& v)
+{
+    if constexpr (operation == fast::plus) {
+        v = x + y;
+        return finite_value(v);
+    } else if constexpr (operation == fast::minus) {
+        v = x - y;
+        return finite_value(v);
+    } else if constexpr (operation == fast::times) {
+        v = x * y;
+        return finite_value(v);
+    } else if constexpr (operation == fast::divide) {
+        // Within safe_divide's limits the quotient is finite.
+        if (quotient_fits(x, y)) {
+            v = x / y;
+            return true;
+        }
+        int flag = 0;
+        v = safe_divide(flag, x, y);
+        return flag == 0 && finite_value(v);
+    } else if constexpr (operation == fast::square) {
+        // A base within 2^-500 .. 2^500 has its square within the range
+        // (one test for both).
+        if (x >= 0x1p-500L && x <= 0x1p500L) {
+            v = x * x;
+            return true;
+        }
+        if (x > 0) {
+            v = x * x;
+            return in_power_range(v);
+        }
+        int flag = 0;
+        v = safe_power(flag, x, 2);
+        return flag == 0 && finite_value(v);
+    } else if constexpr (operation == fast::modulus) {
+        v = std::fabs(x);
+        return finite_value(v);
+    } else if constexpr (operation == fast::less) {
+        v = x < y ? 1.0L : 0.0L;
+        return true;
+    } else if constexpr (operation == fast::greater) {
+        v = x > y ? 1.0L : 0.0L;
+        return true;
+    } else if constexpr (operation == fast::less_equal) {
+        v = x <= y ? 1.0L : 0.0L;
+        return true;
+    } else {
+        v = x >= y ? 1.0L : 0.0L;
+        return true;
+    }
+}
+
+// The code of a step (operation and operand sources, no flags).
+constexpr std::uint16_t step_code(std::uint16_t operation, std::uint16_t left, std::uint16_t right)
+{
+    return static_cast<std::uint16_t>(operation | left << fast::left_shift | right << fast::right_shift);
+}
+constexpr std::uint16_t step_code_mask = step_code(fast::operation, fast::source_mask, fast::source_mask);
+
+template <std::uint16_t source>
+using source_is = std::integral_constant<std::uint16_t, source>;
+
+// Runs the run of arithmetic that starts at step at, up to its last step,
+// and hands back that step's result, at then at that step. Results go to
+// the pool where the run says so (the last one only with store_last). In
+// the passes of a sum (in_passes) the control value comes from control,
+// elsewhere from the pool. False at a failure, at then at the failing step.
 template <bool store_last, bool in_passes, typename Step>
 __attribute__((always_inline)) inline bool run_arithmetic(const Step*& at, char* pool, extended control,
                                                           extended& result)
@@ -335,63 +415,65 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& at, char*
             default: return control;
             }
         };
-        const auto left = [&] { return operand(fast::left_source(code), p->left); };
-        const auto right = [&] { return operand(fast::right_source(code), p->right); };
+        // The same for a source known here.
+        const auto known = [&](auto source, std::int32_t offset) {
+            if constexpr (decltype(source)::value == fast::from_pool)
+                return pool_at(pool, offset);
+            else if constexpr (decltype(source)::value == fast::from_r0)
+                return r0;
+            else
+                return r1;
+        };
         extended v;
-        switch (code & fast::operation) {
-        case fast::plus:
-            v = left() + right();
-            if (!finite_value(v))
-                return at = p, false;
-            break;
-        case fast::minus:
-            v = left() - right();
-            if (!finite_value(v))
-                return at = p, false;
-            break;
-        case fast::times:
-            v = left() * right();
-            if (!finite_value(v))
-                return at = p, false;
-            break;
-        case fast::divide: {
-            // Within safe_divide's limits the quotient is finite.
-            const extended x = left(), y = right();
-            if (quotient_fits(x, y)) {
-                v = x / y;
-                break;
+        switch (code & step_code_mask) {
+            // The commonest steps, with their operands' sources written out.
+#define KNOWN_STEP(operation, l, r)                                                                     \
+    case step_code(fast::operation, fast::from_##l, fast::from_##r):                                    \
+        if (!compute<fast::operation>(known(source_is<fast::from_##l>(), p->left),                      \
+                                      known(source_is<fast::from_##r>(), p->right), v))                 \
+            goto failed;                                                                                \
+        break;
+#define KNOWN_UNARY_STEP(operation, l)                                                                  \
+    case step_code(fast::operation, fast::from_##l, fast::from_pool):                                   \
+        if (!compute<fast::operation>(known(source_is<fast::from_##l>(), p->left), 0, v))               \
+            goto failed;                                                                                \
+        break;
+#define KNOWN_STEPS(operation)                                                                          \
+    KNOWN_STEP(operation, pool, pool)                                                                   \
+    KNOWN_STEP(operation, pool, r0)                                                                     \
+    KNOWN_STEP(operation, r0, pool)                                                                     \
+    KNOWN_STEP(operation, r1, r0)
+            KNOWN_STEPS(plus)
+            KNOWN_STEPS(minus)
+            KNOWN_STEPS(times)
+            KNOWN_STEPS(divide)
+            KNOWN_UNARY_STEP(square, pool)
+            KNOWN_UNARY_STEP(square, r0)
+            KNOWN_UNARY_STEP(modulus, pool)
+            KNOWN_UNARY_STEP(modulus, r0)
+#undef KNOWN_STEPS
+#undef KNOWN_UNARY_STEP
+#undef KNOWN_STEP
+        default: {
+            bool done;
+            const auto left = [&] { return operand(fast::left_source(code), p->left); };
+            const auto right = [&] { return operand(fast::right_source(code), p->right); };
+            switch (code & fast::operation) {
+            case fast::plus: done = compute<fast::plus>(left(), right(), v); break;
+            case fast::minus: done = compute<fast::minus>(left(), right(), v); break;
+            case fast::times: done = compute<fast::times>(left(), right(), v); break;
+            case fast::divide: done = compute<fast::divide>(left(), right(), v); break;
+            case fast::square: done = compute<fast::square>(left(), 0, v); break;
+            case fast::modulus: done = compute<fast::modulus>(left(), 0, v); break;
+            case fast::less: done = compute<fast::less>(left(), right(), v); break;
+            case fast::greater: done = compute<fast::greater>(left(), right(), v); break;
+            case fast::less_equal: done = compute<fast::less_equal>(left(), right(), v); break;
+            case fast::greater_equal: done = compute<fast::greater_equal>(left(), right(), v); break;
+            default: done = false; break; // not decoded as arithmetic
             }
-            int flag = 0;
-            v = safe_divide(flag, x, y);
-            if (flag != 0 || !finite_value(v))
-                return at = p, false;
-            break;
+            if (!done)
+                goto failed;
         }
-        case fast::square: {
-            const extended base = left();
-            if (base > 0) {
-                v = base * base;
-                if (!in_power_range(v))
-                    return at = p, false;
-                break;
-            }
-            int flag = 0;
-            v = safe_power(flag, base, 2);
-            if (flag != 0 || !finite_value(v))
-                return at = p, false;
-            break;
-        }
-        case fast::modulus:
-            v = std::fabs(left());
-            if (!finite_value(v))
-                return at = p, false;
-            break;
-        case fast::less: v = left() < right() ? 1.0L : 0.0L; break;
-        case fast::greater: v = left() > right() ? 1.0L : 0.0L; break;
-        case fast::less_equal: v = left() <= right() ? 1.0L : 0.0L; break;
-        case fast::greater_equal: v = left() >= right() ? 1.0L : 0.0L; break;
-        default:
-            return at = p, false; // not decoded as arithmetic
         }
         if ((code & fast::store) && (store_last || !(code & fast::last)))
             pool_at(pool, p->out) = v;
@@ -407,6 +489,9 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& at, char*
         r0 = v;
         ++p;
     }
+failed:
+    at = p;
+    return false;
 }
 
 // A run of arithmetic of the main loop, out of line so that its registers
@@ -1264,7 +1349,7 @@ quick_sum: {
     // A sum or product whose control variable holds quick_start (or will,
     // with control_pending), by quick_passes where it can; otherwise the
     // body's first run and the passes with their tests.
-    if (!(same_bits(R, quick_limit_.upper) && same_bits(set.integer_latitude, quick_limit_.latitude))) {
+    if (!(same_bits(R, quick_limit_.upper) & same_bits(set.integer_latitude, quick_limit_.latitude))) {
         const extended upper = R;
         const extended limit = rounded_real(upper);
         copy_value(quick_limit_.upper, R);
