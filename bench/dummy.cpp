@@ -26,9 +26,11 @@ TForm2* window = nullptr;
 // The window's variables filled up to 121, every dummy variable 1.
 void fill_variables()
 {
-    for (int k = window->variables.count(); k < max_variable_count; ++k)
-        Tbox_var::Create(window->variables, "v" + std::to_string(k), false, variable_kind::dummy, 1, 2, 56,
-                         *window);
+    for (int k = window->variables.count(); k < max_variable_count; ++k) {
+        std::string name = "v";
+        name += std::to_string(k);
+        Tbox_var::Create(window->variables, name, false, variable_kind::dummy, 1, 2, 56, *window);
+    }
     for (int k = first; k < window->variables.count(); ++k)
         window->variables[k].set_value(1);
 }
