@@ -185,6 +185,23 @@ inline bool quotient_fits(extended x, extended y)
     return (size_y >= 0x1p-1000L && size_x <= 0x1p1000L) || (size_y >= 1e-1200L && size_x <= 1e1200L);
 }
 
+// Writes the whole number n (below 2^63 in size) to an entry as the x87
+// would store it, without the x87.
+inline void put_whole(extended& to, long n)
+{
+    const std::uint16_t sign = n < 0 ? 0x8000u : 0;
+    const std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::uint64_t mantissa = 0;
+    std::uint16_t top = 0;
+    if (size != 0) {
+        const int shift = __builtin_clzll(size);
+        mantissa = size << shift;
+        top = static_cast<std::uint16_t>(sign | (16383 + 63 - shift));
+    }
+    std::memcpy(&to, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&to) + 8, &top, sizeof top);
+}
+
 // Whether a value the x87 has stored is finite, from its exponent bits (all
 // ones for infinities and NaNs), without a second x87 pass. (It is dearer
 // than std::isfinite right after most handlers, but not in the sum loop.)
@@ -729,46 +746,22 @@ __attribute__((noinline)) extended quick_passes(const Step* s, const Step* code,
         default: return l * l;
         }
     };
+    // (A quotient by a power of two could be the product by its inverse,
+    // to the last bit, but the branch that picks it costs more than the
+    // quotient.)
     extended control = start;
-    extended total;
-    if constexpr (operation == fast::divide && right_is_control && !left_is_control) {
-        // A quotient by a power of two is the product by its inverse, to
-        // the last bit (both round the same exact value), and far cheaper.
-        static constexpr auto inverses = [] {
-            std::array<double, 32> powers{};
-            double power = 1;
-            for (double& p : powers) {
-                p = power;
-                power /= 2;
-            }
-            return powers;
-        }();
-        const auto quotient = [&](extended by, long whole) {
-            if (whole > 0 && (whole & (whole - 1)) == 0)
-                return x * static_cast<extended>(inverses[static_cast<std::size_t>(__builtin_ctzl(whole))]);
-            return x / by;
-        };
-        long whole = static_cast<long>(start);
-        total = quotient(control, whole);
-        for (long n = 1; n < count; ++n) {
-            control += 1;
-            ++whole;
-            const extended term = quotient(control, whole);
-            total = product ? total * term : total + term;
-        }
-    } else {
-        total = term_at(control);
-        for (long n = 1; n < count; ++n) {
-            control += 1;
-            const extended term = term_at(control);
-            total = product ? total * term : total + term;
-        }
+    extended total = term_at(control);
+    for (long n = 1; n < count; ++n) {
+        control += 1;
+        const extended term = term_at(control);
+        total = product ? total * term : total + term;
     }
     if (!finite_value(total))
         return 0;
     done = true;
     passes += count;
-    pool_at(pool, tail.out) = control + 1;
+    // (control + 1, the first control value beyond the passes.)
+    put_whole(pool_at(pool, tail.out), static_cast<long>(start) + count);
     if (start > limit)
         total = 0;
     if (!at_hand) {
@@ -1546,7 +1539,57 @@ __attribute__((always_inline)) inline extended run_then_last(const Step* steps, 
     return r;
 }
 
+// Whether the program is the assignment of a sum's or product's start, its
+// body of one step (which the passes make), the sum or product and the
+// last instruction.
+template <typename Step>
+bool sum_then_last(const Step* steps, std::size_t count)
+{
+    return count == 5 && steps->kind == kind_assign_start;
+}
+
 } // namespace
+
+// evaluate for a program of sum_then_last whose last instruction gives a
+// variable the value on its right, without the main loop: the start, the
+// quick passes with their value at hand and the last instruction, as run
+// makes them. False, with the pool as it was, when the quick passes cannot
+// take the sum; run then makes it the whole way.
+bool Tformula::quick_sum_then_last(int& err)
+{
+    char* const pool = reinterpret_cast<char*>(values.zero_slot());
+    const Tstep* const code = steps_.data();
+    const Tstep* const s = code + 2;
+    const extended latitude = settings->integer_latitude;
+    const extended start = pool_at(pool, code->right);
+    if (!(is_whole(start) && start > -2147000000 && start < 2146999999 && 0 <= latitude))
+        return false;
+    if (!(same_bits(pool_at(pool, s->right), quick_limit_.upper) & same_bits(latitude, quick_limit_.latitude))) {
+        const extended upper = pool_at(pool, s->right);
+        const extended limit = rounded_real(upper);
+        copy_value(quick_limit_.upper, pool_at(pool, s->right));
+        copy_value(quick_limit_.latitude, settings->integer_latitude);
+        quick_limit_.fits = std::fabs(upper - limit) < latitude;
+        quick_limit_.rounded = static_cast<double>(limit);
+    }
+    if (!quick_limit_.fits)
+        return false;
+    long passes = 0;
+    bool done = false;
+    const extended v = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](
+        s, code, pool, quick_limit_.rounded, static_cast<double>(start), passes, max_loop_passes, true, done);
+    if (!done)
+        return false;
+    const Tstep* const last = s + 2;
+    if (last->right == s->out)
+        pool_at(pool, last->left) = v;
+    else
+        copy_result(pool_at(pool, last->left), pool_at(pool, last->right),
+                    last->right >= offset_of(constant_count + variable_count));
+    put_zero(pool_at(pool, last->out));
+    err = 0;
+    return true;
+}
 
 extended Tformula::run_program(int& err)
 {
@@ -1562,6 +1605,9 @@ void Tformula::evaluate(int& err)
     relation_mode = false;
     if (last_is_tail_)
         run<false>(err);
+    else if (sum_then_last(steps_.data(), steps_.size()) && last_left_is_variable_ &&
+             formula_kind != formula_kind::implicit && quick_sum_then_last(err))
+        return;
     else if (one_run_then_last(steps_.data()))
         run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
                       last_left_is_variable_ && formula_kind != formula_kind::implicit,

@@ -249,6 +249,7 @@ private:
     void decode_runs();
     template <bool as_equation>
     extended run(int& err);
+    bool quick_sum_then_last(int& err);
     // Total loop passes allowed to the sums and products of one evaluation.
     static constexpr long max_loop_passes = 1000000;
 

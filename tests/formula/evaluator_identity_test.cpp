@@ -290,6 +290,7 @@ TEST_F(Identity, SumsAndProductsOfOneStep)
         {"y={prod}[k=a][n](k^[2])", formula_kind::y_of_x},
         {"y={sum}[k=1][n](x^[2])", formula_kind::y_of_x},
         {"y={sum}[k=b][n](k-x)", formula_kind::y_of_x},
+        {"y={sum}[k=-1][n](k-x)", formula_kind::y_of_x},
         {"y={prod}[k=1][n](x+k)", formula_kind::y_of_x},
         {"y={prod}[k=-2][n](kx)", formula_kind::y_of_x},
         {"y=x+{sum}[k=1][n]([x]/[k])", formula_kind::y_of_x},
