@@ -901,6 +901,7 @@ void Tformula::decode_program()
     last_is_tail_ = sum_tail_[last] != 0;
     last_left_is_variable_ = left_args[last] >= constant_count && left_args[last] < first;
     decode_runs();
+    decode_straight();
 }
 
 // Groups consecutive arithmetic steps into runs that keep their results in
@@ -1591,6 +1592,164 @@ bool Tformula::quick_sum_then_last(int& err)
     return true;
 }
 
+namespace {
+
+// The handlers of straight_residual: for each operation of a run, its
+// operand sources (the pool or a window register) and whether the window
+// moves on (fast::keep); then the last instruction, by which of its sides
+// is the run's result (r0) and which comes from the pool.
+namespace straight {
+enum : std::uint16_t { P, R0, R1, R2 };
+enum : std::uint16_t { plus = 0, minus = 1, times = 2, divide = 3 };
+constexpr std::uint16_t binary(std::uint16_t operation, std::uint16_t left, std::uint16_t right, bool keep)
+{
+    return static_cast<std::uint16_t>(operation * 32 + left * 8 + right * 2 + keep);
+}
+constexpr std::uint16_t square = 128, modulus = 136;
+constexpr std::uint16_t unary(std::uint16_t operation, std::uint16_t left, bool keep)
+{
+    return static_cast<std::uint16_t>(operation + left * 2 + keep);
+}
+constexpr std::uint16_t last_r0_P = 144, last_P_r0 = 145, last_r0_r0 = 146, last_P_P = 147;
+} // namespace straight
+
+} // namespace
+
+void Tformula::decode_straight()
+{
+    straight_.clear();
+    if (last_is_tail_ || !one_run_then_last(steps_.data()))
+        return;
+    std::vector<Tstraight_step> steps;
+    for (std::size_t i = 0;; ++i) {
+        if (i + 1 >= steps_.size())
+            return;
+        const Tstep& step = steps_[i];
+        const std::uint16_t left = fast::left_source(step.fast), right = fast::right_source(step.fast);
+        const bool keep = (step.fast & fast::keep) != 0;
+        if (left > straight::R2 || right > straight::R2)
+            return;
+        std::uint16_t handler;
+        switch (step.fast & fast::operation) {
+        case fast::plus: handler = straight::binary(straight::plus, left, right, keep); break;
+        case fast::minus: handler = straight::binary(straight::minus, left, right, keep); break;
+        case fast::times: handler = straight::binary(straight::times, left, right, keep); break;
+        case fast::divide: handler = straight::binary(straight::divide, left, right, keep); break;
+        case fast::square: handler = straight::unary(straight::square, left, keep); break;
+        case fast::modulus: handler = straight::unary(straight::modulus, left, keep); break;
+        default: return;
+        }
+        const bool last = (step.fast & fast::last) != 0;
+        steps.push_back(Tstraight_step{handler, (step.fast & fast::store) && !last, step.out, step.left, step.right});
+        if (last) {
+            if (i + 2 != steps_.size())
+                return;
+            const Tstep& final = steps_[i + 1];
+            const bool left_is_run = final.left == step.out, right_is_run = final.right == step.out;
+            const std::uint16_t how = left_is_run ? right_is_run ? straight::last_r0_r0 : straight::last_r0_P
+                                                  : right_is_run ? straight::last_P_r0 : straight::last_P_P;
+            steps.push_back(Tstraight_step{how, false, final.out, final.left, final.right});
+            break;
+        }
+    }
+    straight_ = std::move(steps);
+}
+
+// evaluate_residual for a program of decode_straight: one jump per
+// instruction to a handler that knows where its operands are, the run's
+// latest results in the registers of the window as arithmetic_run keeps
+// them, then the residual as run<true> makes it. (One switch in a loop:
+// the window stays in registers, where jumps from every handler to every
+// other would leave it in memory.)
+extended Tformula::straight_residual(int& err)
+{
+    char* const pool = reinterpret_cast<char*>(values.zero_slot());
+    const Tstraight_step* p = straight_.data();
+    extended r0 = 0, r1 = 0, r2 = 0;
+    extended r = 0;
+
+#define SOURCE_P(offset) pool_at(pool, offset)
+#define SOURCE_R0(offset) r0
+#define SOURCE_R1(offset) r1
+#define SOURCE_R2(offset) r2
+#define WINDOW_0(v) r0 = v
+#define WINDOW_1(v) (r2 = r1, r1 = r0, r0 = v)
+#define STRAIGHT_STEP(operation, l, r, k)                                                              \
+    case straight::binary(straight::operation, straight::l, straight::r, k): {                         \
+        extended v;                                                                                    \
+        if (!compute<fast::operation>(SOURCE_##l(p->left), SOURCE_##r(p->right), v))                  \
+            goto fail;                                                                                 \
+        if (p->store)                                                                                  \
+            pool_at(pool, p->out) = v;                                                                 \
+        WINDOW_##k(v);                                                                                 \
+        continue;                                                                                      \
+    }
+#define STRAIGHT_KEEP(operation, l, r) STRAIGHT_STEP(operation, l, r, 0) STRAIGHT_STEP(operation, l, r, 1)
+#define STRAIGHT_RIGHT(operation, l)                                                                   \
+    STRAIGHT_KEEP(operation, l, P)                                                                     \
+    STRAIGHT_KEEP(operation, l, R0) STRAIGHT_KEEP(operation, l, R1) STRAIGHT_KEEP(operation, l, R2)
+#define STRAIGHT_OPERATION(operation)                                                                  \
+    STRAIGHT_RIGHT(operation, P)                                                                       \
+    STRAIGHT_RIGHT(operation, R0) STRAIGHT_RIGHT(operation, R1) STRAIGHT_RIGHT(operation, R2)
+#define STRAIGHT_UNARY_STEP(operation, l, k)                                                           \
+    case straight::unary(straight::operation, straight::l, k): {                                       \
+        extended v;                                                                                    \
+        if (!compute<fast::operation>(SOURCE_##l(p->left), 0, v))                                      \
+            goto fail;                                                                                 \
+        if (p->store)                                                                                  \
+            pool_at(pool, p->out) = v;                                                                 \
+        WINDOW_##k(v);                                                                                 \
+        continue;                                                                                      \
+    }
+#define STRAIGHT_UNARY(operation)                                                                      \
+    STRAIGHT_UNARY_STEP(operation, P, 0) STRAIGHT_UNARY_STEP(operation, P, 1)                          \
+    STRAIGHT_UNARY_STEP(operation, R0, 0) STRAIGHT_UNARY_STEP(operation, R0, 1)                        \
+    STRAIGHT_UNARY_STEP(operation, R1, 0) STRAIGHT_UNARY_STEP(operation, R1, 1)                        \
+    STRAIGHT_UNARY_STEP(operation, R2, 0) STRAIGHT_UNARY_STEP(operation, R2, 1)
+
+    for (;; ++p) {
+        switch (p->handler) {
+            STRAIGHT_OPERATION(plus)
+            STRAIGHT_OPERATION(minus)
+            STRAIGHT_OPERATION(times)
+            STRAIGHT_OPERATION(divide)
+            STRAIGHT_UNARY(square)
+            STRAIGHT_UNARY(modulus)
+        case straight::last_r0_P: r = r0 - pool_at(pool, p->right); break;
+        case straight::last_P_r0: r = pool_at(pool, p->left) - r0; break;
+        case straight::last_r0_r0: r = r0 - r0; break;
+        case straight::last_P_P: r = pool_at(pool, p->left) - pool_at(pool, p->right); break;
+        default: __builtin_unreachable();
+        }
+        break;
+    }
+
+#undef STRAIGHT_UNARY
+#undef STRAIGHT_UNARY_STEP
+#undef STRAIGHT_OPERATION
+#undef STRAIGHT_RIGHT
+#undef STRAIGHT_KEEP
+#undef STRAIGHT_STEP
+#undef WINDOW_1
+#undef WINDOW_0
+#undef SOURCE_R2
+#undef SOURCE_R1
+#undef SOURCE_R0
+#undef SOURCE_P
+
+    residual = r;
+    if (!finite_value(r))
+        goto fail;
+    put_zero(pool_at(pool, p->out));
+    err = 0;
+    return r;
+
+fail:
+    pool_at(pool, p->out) = 0;
+    err = 1;
+    return 0;
+}
+
 extended Tformula::run_program(int& err)
 {
     return run<false>(err);
@@ -1631,6 +1790,10 @@ bool Tformula::evaluate_relation(int& err)
 
 extended Tformula::evaluate_residual(int& err)
 {
+    if (compiled_ && !straight_.empty() && !(last_left_is_variable_ && formula_kind != formula_kind::implicit)) {
+        relation_mode = false;
+        return straight_residual(err);
+    }
     if (!compiled_ || last_is_tail_) {
         evaluate(err);
         return err == 0 ? residual : 0;

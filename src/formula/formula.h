@@ -245,8 +245,23 @@ private:
         double rounded = 0;
         bool fits = false;
     } quick_limit_;
+    // A program that is one run of arithmetic and the last instruction as
+    // "=", as straight_residual takes it: one step per instruction, each
+    // with the handler of its operation, operand sources and window move
+    // (the last instruction's handler says which side is the run's result).
+    // Empty for any other program.
+    struct Tstraight_step {
+        std::uint16_t handler;
+        bool store;
+        std::int32_t out;
+        std::int32_t left;
+        std::int32_t right;
+    };
+    std::vector<Tstraight_step> straight_;
     void decode_program();
     void decode_runs();
+    void decode_straight();
+    extended straight_residual(int& err);
     template <bool as_equation>
     extended run(int& err);
     bool quick_sum_then_last(int& err);
