@@ -15,7 +15,8 @@ public:
 
     explicit TSplashscreen(QWidget* parent = nullptr);
 
-    // The picture at the top, drawn by the program.
+    // The picture at the top, read from the stored picture (resources/splash.ppm);
+    // white when that cannot be read.
     static QImage splash_picture();
     // The three lines of notice text.
     static const char* const notice_lines[3];

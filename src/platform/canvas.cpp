@@ -243,6 +243,13 @@ void Canvas::log(const std::string& call, bool with_pen, bool with_brush, bool w
     record->push_back(s);
 }
 
+void Canvas::first_use() const
+{
+    const std::function<void()> prepare = std::move(before_first_use);
+    before_first_use = nullptr;
+    prepare();
+}
+
 void Canvas::changed(const QRect& r)
 {
     if (!on_change || r.isEmpty())
@@ -695,6 +702,7 @@ void Canvas::moveto(int x, int y)
 
 void Canvas::lineto(int x, int y)
 {
+    ready();
     if (record)
         log("lineto " + std::to_string(x) + " " + std::to_string(y), true, true, false);
     const QPoint segment[2] = {pos_, QPoint(x, y)};
@@ -704,6 +712,7 @@ void Canvas::lineto(int x, int y)
 
 void Canvas::polyline(const std::vector<QPoint>& points)
 {
+    ready();
     if (record)
         log(polyline_text("polyline", points), true, true, false);
     outline(points, false);
@@ -711,6 +720,7 @@ void Canvas::polyline(const std::vector<QPoint>& points)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
+    ready();
     if (record)
         log("rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
     if (x1 > x2)
@@ -772,6 +782,7 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
+    ready();
     if (record)
         log("ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
     if (x1 > x2)
@@ -814,6 +825,7 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
 
 void Canvas::polygon(const std::vector<QPoint>& points)
 {
+    ready();
     if (record)
         log(polyline_text("polygon", points), true, true, false);
     if (points.size() < 2)
@@ -862,6 +874,7 @@ void Canvas::polygon(const std::vector<QPoint>& points)
 
 void Canvas::fill_rect(int x1, int y1, int x2, int y2)
 {
+    ready();
     if (record)
         log("fill_rect " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), false, true, false);
     const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
@@ -878,6 +891,7 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
 
 void Canvas::textout(int x, int y, const QString& text)
 {
+    ready();
     if (record)
         log("textout " + std::to_string(x) + " " + std::to_string(y) + " " + text.toStdString(), false, true, true);
     const TextCache& cache = text_cache(text);
@@ -911,6 +925,7 @@ int Canvas::text_height(const QString&) const
 
 Colour Canvas::pixel(int x, int y) const
 {
+    ready();
     if (!image_.rect().contains(x, y))
         return -1;
     return from_rgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
@@ -918,6 +933,7 @@ Colour Canvas::pixel(int x, int y) const
 
 void Canvas::set_pixel(int x, int y, Colour c)
 {
+    ready();
     if (record)
         log("set_pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex6(c), false, false, false);
     if (!image_.rect().contains(x, y))
@@ -928,6 +944,8 @@ void Canvas::set_pixel(int x, int y, Colour c)
 
 void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect& src_rect)
 {
+    ready();
+    source.ready();
     if (record)
         log("copy_rect " + std::to_string(dest_rect.x()) + " " + std::to_string(dest_rect.y()) + " " + std::to_string(dest_rect.width()) + " " + std::to_string(dest_rect.height()), false, false, false);
     if (dest_rect.isEmpty() || src_rect.isEmpty())
@@ -947,6 +965,7 @@ void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect
 
 void Canvas::draw(int x, int y, const QImage& picture)
 {
+    ready();
     if (record)
         log("draw " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture.width()) + " " + std::to_string(picture.height()), false, false, false);
     {

@@ -108,10 +108,18 @@ public:
     Brush brush;
     Font font;
 
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    QImage& image()
+    {
+        ready();
+        return image_;
+    }
+    const QImage& image() const
+    {
+        ready();
+        return image_;
+    }
+    int width() const { return image().width(); }
+    int height() const { return image().height(); }
 
     void moveto(int x, int y);
     void lineto(int x, int y);
@@ -140,6 +148,9 @@ public:
 
     // Called with each rectangle the canvas changed.
     std::function<void(const QRect&)> on_change;
+    // Called once, before the image is first drawn on, read or measured, and then
+    // cleared: a window makes its image then, at the size it has by that time.
+    mutable std::function<void()> before_first_use;
     // When set, every drawing call appends a line naming it, its arguments and the pen,
     // brush or font it used, e.g. "lineto 30 40 pen=0000FF,1,solid,copy".
     std::vector<std::string>* record = nullptr;
@@ -170,6 +181,12 @@ private:
     void thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off);
     void fill_rows(const QRect& r, Colour colour, PenMode mode);
     void changed(const QRect& r);
+    void ready() const
+    {
+        if (before_first_use) [[unlikely]]
+            first_use();
+    }
+    void first_use() const;
     void log(const std::string& call, bool with_pen, bool with_brush, bool with_font);
 
     QImage& image_;

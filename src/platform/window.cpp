@@ -101,6 +101,7 @@ Window::Window(QWidget* parent) : QWidget(parent), image_(0, 0, QImage::Format_R
     client_->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     canvas_.on_change = [this](const QRect& r) { changed(r); };
+    canvas_.before_first_use = [this] { realise_image(); };
     layout_client();
 }
 
@@ -110,7 +111,6 @@ void Window::create()
 {
     if (created_)
         return;
-    realise_image();
     created_ = true;
     FormCreate();
 }
@@ -154,15 +154,18 @@ void Window::layout_client()
 void Window::make_image()
 {
     image_made_ = true;
-    client_resized();
+    canvas_.before_first_use = nullptr;
+    image_ = resized(image_, client_->size());
 }
 
 void Window::client_resized()
 {
     const QSize s = client_->size();
-    if (!image_made_ || s == image_.size())
+    if (s == client_size_)
         return;
-    image_ = resized(image_, s);
+    client_size_ = s;
+    if (image_made_)
+        image_ = resized(image_, s);
     if (created_) {
         FormResize();
         invalidate();

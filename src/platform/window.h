@@ -68,11 +68,8 @@ public:
     ~Window() override;
 
     void create();
-    Canvas& canvas()
-    {
-        realise_image();
-        return canvas_;
-    }
+    // The image behind the canvas is made when the canvas is first used.
+    Canvas& canvas() { return canvas_; }
     QImage& image()
     {
         realise_image();
@@ -128,8 +125,9 @@ protected:
 private:
     friend class ClientArea;
     void client_resized();
-    // The image is made at the client's size when first needed (made, shown or drawn on),
-    // so that the sizes a window passes through while it is built cost nothing.
+    // The image is made at the client's size when first needed (shown, painted, or its
+    // canvas first used), so that the sizes a window passes through while it is built
+    // cost nothing.
     void realise_image()
     {
         if (!image_made_)
@@ -149,6 +147,7 @@ private:
     std::vector<QRect> pending_;
     bool update_posted_ = false;
     bool image_made_ = false;
+    QSize client_size_{-1, -1}; // the client size last seen by client_resized
     bool created_ = false;
     bool paint_queued_ = false;
     bool shown_once_ = false;

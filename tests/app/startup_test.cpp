@@ -465,9 +465,9 @@ TEST_F(StartUp, SplashIsFreedWhenTheMainWindowIsFirstShown)
     EXPECT_EQ(picture.size(), QSize(393, 273));
 }
 
-// The picture as drawn with whole lines and one fill: the pieces it is drawn in
-// must give the same pixels.
-QImage splash_picture_drawn_whole()
+// The splash picture's design, from which the stored picture was made (saved
+// pixel for pixel as resources/splash.ppm).
+QImage splash_picture_drawn()
 {
     constexpr int width = TSplashscreen::client_width, height = TSplashscreen::picture_height;
     QImage image(width, height, QImage::Format_RGB32);
@@ -511,10 +511,10 @@ QImage splash_picture_drawn_whole()
     return image;
 }
 
-TEST_F(StartUp, SplashPictureIsTheSameAsDrawnWithWholeLines)
+TEST_F(StartUp, StoredSplashPictureIsItsDesign)
 {
     const QImage picture = TSplashscreen::splash_picture();
-    const QImage whole = splash_picture_drawn_whole();
+    const QImage whole = splash_picture_drawn();
     ASSERT_EQ(picture.size(), whole.size());
     int differing = 0;
     for (int y = 0; y < whole.height(); ++y)

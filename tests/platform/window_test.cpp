@@ -101,6 +101,30 @@ TEST(Window, ImageFollowsTheClientSizeThroughEveryResize)
     }
 }
 
+TEST(Window, ImageIsMadeAtTheSizeTheCanvasIsFirstUsedAt)
+{
+    // A canvas kept from creation, as the plot windows keep theirs, draws on the image
+    // of the window's size at the time, however often it was resized before.
+    LogWindow w;
+    w.set_client_size(50, 30);
+    w.create();
+    Canvas& kept = w.canvas();
+    w.set_client_size(70, 40);
+    w.set_client_size(90, 60);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"create", "resize 70x40", "resize 90x60"}));
+    kept.brush = Brush{clBlue, bsSolid};
+    kept.fill_rect(80, 50, 90, 60);
+    ASSERT_EQ(w.image().size(), QSize(90, 60));
+    EXPECT_EQ(kept.pixel(89, 59), clBlue);
+    EXPECT_EQ(kept.pixel(79, 49), clWhite);
+
+    // Reading or measuring makes the image too.
+    LogWindow fresh;
+    fresh.set_client_size(30, 20);
+    EXPECT_EQ(fresh.canvas().width(), 30);
+    EXPECT_EQ(fresh.canvas().pixel(29, 19), clWhite);
+}
+
 TEST(Window, QueuedPaintOfAWindowNotYetShownClearsItsWholeClientArea)
 {
     LogWindow w;
