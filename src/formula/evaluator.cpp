@@ -1613,44 +1613,175 @@ constexpr std::uint16_t unary(std::uint16_t operation, std::uint16_t left, bool 
 constexpr std::uint16_t last_r0_P = 144, last_P_r0 = 145, last_r0_r0 = 146, last_P_P = 147;
 } // namespace straight
 
+// compute on its first path alone, for straight_residual: false for a
+// result that needs a routine. A sum, difference, product or modulus is
+// not tested: one that is not finite leaves every result computed from it
+// so, up to the residual, or fails the range tests of a square or of a
+// quotient's dividend; only a quotient's divisor lets it through (x / inf
+// is 0), and a result that reaches the residual by no other way is tested
+// where it is made (checked).
+template <std::uint16_t operation>
+__attribute__((always_inline)) inline bool quick_compute(extended x, extended y, extended& v)
+{
+    if constexpr (operation == fast::square) {
+        v = x * x;
+        return x >= 0x1p-500L && x <= 0x1p500L;
+    } else if constexpr (operation == fast::divide) {
+        v = x / y;
+        return quotient_fits(x, y);
+    } else if constexpr (operation == fast::plus) {
+        v = x + y;
+    } else if constexpr (operation == fast::minus) {
+        v = x - y;
+    } else if constexpr (operation == fast::times) {
+        v = x * y;
+    } else {
+        static_assert(operation == fast::modulus);
+        v = std::fabs(x);
+    }
+    return true;
+}
+
+// Whether the pool entry x lies within 2^-500 .. 2^500 (a square's first
+// range, without its top), from its bits: positive, normal and of an
+// exponent within -500 .. 499.
+inline bool square_range_bits(const extended& x)
+{
+    std::uint64_t mantissa;
+    std::uint16_t top;
+    std::memcpy(&mantissa, &x, sizeof mantissa);
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
+    return static_cast<std::uint16_t>(top - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
+}
+
 } // namespace
 
+// A step that repeats an earlier one (the same operation on the same
+// operands) gives the same bits, and cannot fail where the earlier one did
+// not: it is left out, and its readers read the earlier result. The window
+// then holds what later steps read, as decode_runs lets it, for results
+// read more than once too; results it cannot hold go to the pool.
 void Tformula::decode_straight()
 {
     straight_.clear();
-    if (last_is_tail_ || !one_run_then_last(steps_.data()))
+    const int first = constant_count + variable_count, final = program_end - 1;
+    if (last_is_tail_)
         return;
+    const auto at = [](int j) { return static_cast<std::size_t>(j); };
+    // (A step of a run says its operation in its code, any other step by
+    // its kind.)
+    const auto operation_at = [&](int j) -> std::uint16_t {
+        const Tstep& step = steps_[at(j - first)];
+        if (step.kind == kind_other)
+            return fast::none;
+        return step.fast != 0 ? step.fast & fast::operation : fast::operation_of(static_cast<step_kind>(step.kind));
+    };
+    const auto is_unary = [](std::uint16_t operation) {
+        return operation == fast::square || operation == fast::modulus;
+    };
+    const auto is_result = [&](int p) { return p >= first && p < program_end; };
+    // The step whose result each step's result is, and the operands as they
+    // are then read.
+    std::vector<int> same(at(program_end), -1), left(at(program_end), -1), right(at(program_end), -1);
+    const auto result_of = [&](int p) { return is_result(p) ? same[at(p)] : p; };
+    std::vector<int> kept;
+    for (int j = first; j < final; ++j) {
+        const std::uint16_t operation = operation_at(j);
+        if (operation != fast::plus && operation != fast::minus && operation != fast::times &&
+            operation != fast::divide && !is_unary(operation))
+            return;
+        const bool unary = is_unary(operation);
+        if ((is_result(left_args[at(j)]) && left_args[at(j)] >= j) ||
+            (!unary && is_result(right_args[at(j)]) && right_args[at(j)] >= j))
+            return;
+        left[at(j)] = result_of(left_args[at(j)]);
+        right[at(j)] = unary ? right_args[at(j)] : result_of(right_args[at(j)]);
+        same[at(j)] = j;
+        for (const int i : kept)
+            if (operation_at(i) == operation && left[at(i)] == left[at(j)] &&
+                (unary || right[at(i)] == right[at(j)])) {
+                same[at(j)] = i;
+                break;
+            }
+        if (same[at(j)] == j)
+            kept.push_back(j);
+    }
+    if (left_args[at(final)] >= final || right_args[at(final)] >= final)
+        return;
+    const int final_left = result_of(left_args[at(final)]), final_right = result_of(right_args[at(final)]);
+
+    // The last step among the kept ones that reads each result.
+    std::vector<int> last_reader(at(program_end), -1);
+    for (const int j : kept) {
+        if (is_result(left[at(j)]))
+            last_reader[at(left[at(j)])] = j;
+        if (!is_unary(operation_at(j)) && is_result(right[at(j)]))
+            last_reader[at(right[at(j)])] = j;
+    }
+    const auto needed_after = [&](int p, int j) { return p >= 0 && last_reader[at(p)] > j; };
+    std::vector<bool> stored(at(program_end), false);
+    int held[3] = {-1, -1, -1};
+    const auto source = [&](int p) -> std::uint16_t {
+        if (!is_result(p))
+            return straight::P;
+        for (int r = 0; r < 3; ++r)
+            if (held[r] == p)
+                return static_cast<std::uint16_t>(straight::R0 + r);
+        stored[at(p)] = true;
+        return straight::P;
+    };
     std::vector<Tstraight_step> steps;
-    for (std::size_t i = 0;; ++i) {
-        if (i + 1 >= steps_.size())
-            return;
-        const Tstep& step = steps_[i];
-        const std::uint16_t left = fast::left_source(step.fast), right = fast::right_source(step.fast);
-        const bool keep = (step.fast & fast::keep) != 0;
-        if (left > straight::R2 || right > straight::R2)
-            return;
-        std::uint16_t handler;
-        switch (step.fast & fast::operation) {
-        case fast::plus: handler = straight::binary(straight::plus, left, right, keep); break;
-        case fast::minus: handler = straight::binary(straight::minus, left, right, keep); break;
-        case fast::times: handler = straight::binary(straight::times, left, right, keep); break;
-        case fast::divide: handler = straight::binary(straight::divide, left, right, keep); break;
-        case fast::square: handler = straight::unary(straight::square, left, keep); break;
-        case fast::modulus: handler = straight::unary(straight::modulus, left, keep); break;
-        default: return;
+    for (const int j : kept) {
+        const std::uint16_t operation = operation_at(j);
+        const std::uint16_t l = source(left[at(j)]);
+        const std::uint16_t r = is_unary(operation) ? std::uint16_t{straight::P} : source(right[at(j)]);
+        const bool keep = held[0] >= 0 && needed_after(held[0], j) && !needed_after(held[2], j);
+        if (keep) {
+            held[2] = held[1];
+            held[1] = held[0];
         }
-        const bool last = (step.fast & fast::last) != 0;
-        steps.push_back(Tstraight_step{handler, (step.fast & fast::store) && !last, step.out, step.left, step.right});
-        if (last) {
-            if (i + 2 != steps_.size())
-                return;
-            const Tstep& final = steps_[i + 1];
-            const bool left_is_run = final.left == step.out, right_is_run = final.right == step.out;
-            const std::uint16_t how = left_is_run ? right_is_run ? straight::last_r0_r0 : straight::last_r0_P
-                                                  : right_is_run ? straight::last_P_r0 : straight::last_P_P;
-            steps.push_back(Tstraight_step{how, false, final.out, final.left, final.right});
-            break;
+        held[0] = j;
+        std::uint16_t handler = 0;
+        switch (operation) {
+        case fast::plus: handler = straight::binary(straight::plus, l, r, keep); break;
+        case fast::minus: handler = straight::binary(straight::minus, l, r, keep); break;
+        case fast::times: handler = straight::binary(straight::times, l, r, keep); break;
+        case fast::divide: handler = straight::binary(straight::divide, l, r, keep); break;
+        case fast::square: handler = straight::unary(straight::square, l, keep); break;
+        default: handler = straight::unary(straight::modulus, l, keep); break;
         }
+        steps.push_back(
+            Tstraight_step{handler, false, false, offset_of(j), offset_of(left[at(j)]), offset_of(right[at(j)])});
+    }
+    // The last instruction takes the latest result from r0, any other
+    // result from the pool.
+    const int latest = kept.empty() ? program_end : kept.back();
+    if (final_left != latest && is_result(final_left))
+        stored[at(final_left)] = true;
+    if (final_right != latest && is_result(final_right))
+        stored[at(final_right)] = true;
+    const std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
+                                                   : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
+    steps.push_back(
+        Tstraight_step{how, false, false, offset_of(final), offset_of(final_left), offset_of(final_right)});
+    // The results that reach the residual other than as a divisor (see
+    // quick_compute); the others are tested as they are made.
+    std::vector<bool> reaches(at(program_end), false);
+    if (is_result(final_left))
+        reaches[at(final_left)] = true;
+    if (is_result(final_right))
+        reaches[at(final_right)] = true;
+    for (auto j = kept.rbegin(); j != kept.rend(); ++j) {
+        if (!reaches[at(*j)])
+            continue;
+        if (is_result(left[at(*j)]))
+            reaches[at(left[at(*j)])] = true;
+        if (!is_unary(operation_at(*j)) && operation_at(*j) != fast::divide && is_result(right[at(*j)]))
+            reaches[at(right[at(*j)])] = true;
+    }
+    for (std::size_t n = 0; n < kept.size(); ++n) {
+        steps[n].store = stored[at(kept[n])];
+        steps[n].checked = !reaches[at(kept[n])];
     }
     straight_ = std::move(steps);
 }
@@ -1660,7 +1791,10 @@ void Tformula::decode_straight()
 // latest results in the registers of the window as arithmetic_run keeps
 // them, then the residual as run<true> makes it. (One switch in a loop:
 // the window stays in registers, where jumps from every handler to every
-// other would leave it in memory.)
+// other would leave it in memory.) It calls no routine: a step that needs
+// one, or that fails, hands the whole evaluation to general_residual, which
+// makes it again from the variables (that the steps leave alone), so that
+// this needs no registers to save.
 extended Tformula::straight_residual(int& err)
 {
     char* const pool = reinterpret_cast<char*>(values.zero_slot());
@@ -1677,9 +1811,11 @@ extended Tformula::straight_residual(int& err)
 #define STRAIGHT_STEP(operation, l, r, k)                                                              \
     case straight::binary(straight::operation, straight::l, straight::r, k): {                         \
         extended v;                                                                                    \
-        if (!compute<fast::operation>(SOURCE_##l(p->left), SOURCE_##r(p->right), v))                  \
-            goto fail;                                                                                 \
-        if (p->store)                                                                                  \
+        if (__builtin_expect(!quick_compute<fast::operation>(SOURCE_##l(p->left), SOURCE_##r(p->right), v) || \
+                                 (p->checked && !finite_value(v)),                                    \
+                             0))                                                                       \
+            goto general;                                                                              \
+        if (__builtin_expect(p->store, 0))                                                             \
             pool_at(pool, p->out) = v;                                                                 \
         WINDOW_##k(v);                                                                                 \
         continue;                                                                                      \
@@ -1694,9 +1830,11 @@ extended Tformula::straight_residual(int& err)
 #define STRAIGHT_UNARY_STEP(operation, l, k)                                                           \
     case straight::unary(straight::operation, straight::l, k): {                                       \
         extended v;                                                                                    \
-        if (!compute<fast::operation>(SOURCE_##l(p->left), 0, v))                                      \
-            goto fail;                                                                                 \
-        if (p->store)                                                                                  \
+        if (__builtin_expect(!quick_compute<fast::operation>(SOURCE_##l(p->left), 0, v) ||               \
+                                 (p->checked && !finite_value(v)),                                    \
+                             0))                                                                       \
+            goto general;                                                                              \
+        if (__builtin_expect(p->store, 0))                                                             \
             pool_at(pool, p->out) = v;                                                                 \
         WINDOW_##k(v);                                                                                 \
         continue;                                                                                      \
@@ -1737,17 +1875,15 @@ extended Tformula::straight_residual(int& err)
 #undef SOURCE_R0
 #undef SOURCE_P
 
-    residual = r;
     if (!finite_value(r))
-        goto fail;
+        goto general;
+    residual = r;
     put_zero(pool_at(pool, p->out));
     err = 0;
     return r;
 
-fail:
-    pool_at(pool, p->out) = 0;
-    err = 1;
-    return 0;
+general:
+    return general_residual(err);
 }
 
 extended Tformula::run_program(int& err)
@@ -1790,10 +1926,16 @@ bool Tformula::evaluate_relation(int& err)
 
 extended Tformula::evaluate_residual(int& err)
 {
+    // (The other programs out of line, so that this is a jump to either.)
     if (compiled_ && !straight_.empty() && !(last_left_is_variable_ && formula_kind != formula_kind::implicit)) {
         relation_mode = false;
         return straight_residual(err);
     }
+    return general_residual(err);
+}
+
+__attribute__((noinline)) extended Tformula::general_residual(int& err)
+{
     if (!compiled_ || last_is_tail_) {
         evaluate(err);
         return err == 0 ? residual : 0;

@@ -245,14 +245,16 @@ private:
         double rounded = 0;
         bool fits = false;
     } quick_limit_;
-    // A program that is one run of arithmetic and the last instruction as
-    // "=", as straight_residual takes it: one step per instruction, each
-    // with the handler of its operation, operand sources and window move
-    // (the last instruction's handler says which side is the run's result).
-    // Empty for any other program.
+    // A program of arithmetic and the last instruction as "=", as
+    // straight_residual takes it: one step per instruction, each with the
+    // handler of its operation, operand sources and window move (the last
+    // instruction's handler says which side is the latest result), whether
+    // its result goes to the pool and whether it is tested there (checked)
+    // rather than through the residual. Empty for any other program.
     struct Tstraight_step {
         std::uint16_t handler;
         bool store;
+        bool checked;
         std::int32_t out;
         std::int32_t left;
         std::int32_t right;
@@ -262,6 +264,7 @@ private:
     void decode_runs();
     void decode_straight();
     extended straight_residual(int& err);
+    extended general_residual(int& err);
     template <bool as_equation>
     extended run(int& err);
     bool quick_sum_then_last(int& err);
