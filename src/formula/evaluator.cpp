@@ -1611,7 +1611,24 @@ constexpr std::uint16_t unary(std::uint16_t operation, std::uint16_t left, bool 
     return static_cast<std::uint16_t>(operation + left * 2 + keep);
 }
 constexpr std::uint16_t last_r0_P = 144, last_P_r0 = 145, last_r0_r0 = 146, last_P_P = 147;
+// A sum, difference or product and the last instruction as last_r0_P.
+constexpr std::uint16_t then_last(std::uint16_t operation, std::uint16_t left, std::uint16_t right)
+{
+    return static_cast<std::uint16_t>(148 + operation * 16 + left * 4 + right);
+}
 } // namespace straight
+
+// Whether the pool entry x lies within 2^-500 .. 2^500 (a square's first
+// range, without its top), from its bits: positive, normal and of an
+// exponent within -500 .. 499.
+inline bool square_range_bits(const extended& x)
+{
+    std::uint64_t mantissa;
+    std::uint16_t top;
+    std::memcpy(&mantissa, &x, sizeof mantissa);
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
+    return static_cast<std::uint16_t>(top - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
+}
 
 // compute on its first path alone, for straight_residual: false for a
 // result that needs a routine. A sum, difference, product or modulus is
@@ -1620,11 +1637,14 @@ constexpr std::uint16_t last_r0_P = 144, last_P_r0 = 145, last_r0_r0 = 146, last
 // quotient's dividend; only a quotient's divisor lets it through (x / inf
 // is 0), and a result that reaches the residual by no other way is tested
 // where it is made (checked).
-template <std::uint16_t operation>
-__attribute__((always_inline)) inline bool quick_compute(extended x, extended y, extended& v)
+template <std::uint16_t operation, bool from_pool>
+__attribute__((always_inline)) inline bool quick_compute(const extended& x, extended y, extended& v)
 {
     if constexpr (operation == fast::square) {
         v = x * x;
+        // (A base in the pool is tested by its bits, off the x87.)
+        if constexpr (from_pool)
+            return square_range_bits(x);
         return x >= 0x1p-500L && x <= 0x1p500L;
     } else if constexpr (operation == fast::divide) {
         v = x / y;
@@ -1640,18 +1660,6 @@ __attribute__((always_inline)) inline bool quick_compute(extended x, extended y,
         v = std::fabs(x);
     }
     return true;
-}
-
-// Whether the pool entry x lies within 2^-500 .. 2^500 (a square's first
-// range, without its top), from its bits: positive, normal and of an
-// exponent within -500 .. 499.
-inline bool square_range_bits(const extended& x)
-{
-    std::uint64_t mantissa;
-    std::uint16_t top;
-    std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return static_cast<std::uint16_t>(top - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
 }
 
 } // namespace
@@ -1751,7 +1759,7 @@ void Tformula::decode_straight()
         default: handler = straight::unary(straight::modulus, l, keep); break;
         }
         steps.push_back(
-            Tstraight_step{handler, false, false, offset_of(j), offset_of(left[at(j)]), offset_of(right[at(j)])});
+            Tstraight_step{handler, false, false, offset_of(j), offset_of(left[at(j)]), offset_of(right[at(j)]), 0});
     }
     // The last instruction takes the latest result from r0, any other
     // result from the pool.
@@ -1763,7 +1771,7 @@ void Tformula::decode_straight()
     const std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
                                                    : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
     steps.push_back(
-        Tstraight_step{how, false, false, offset_of(final), offset_of(final_left), offset_of(final_right)});
+        Tstraight_step{how, false, false, offset_of(final), offset_of(final_left), offset_of(final_right), 0});
     // The results that reach the residual other than as a divisor (see
     // quick_compute); the others are tested as they are made.
     std::vector<bool> reaches(at(program_end), false);
@@ -1782,6 +1790,17 @@ void Tformula::decode_straight()
     for (std::size_t n = 0; n < kept.size(); ++n) {
         steps[n].store = stored[at(kept[n])];
         steps[n].checked = !reaches[at(kept[n])];
+    }
+    const std::uint16_t latest_operation = kept.empty() ? std::uint16_t{fast::none} : operation_at(latest);
+    if (how == straight::last_r0_P &&
+        (latest_operation == fast::plus || latest_operation == fast::minus || latest_operation == fast::times)) {
+        Tstraight_step& run_end = steps[steps.size() - 2];
+        const Tstraight_step& last = steps.back();
+        const std::uint16_t window = run_end.handler % 32 / 2;
+        run_end.handler = straight::then_last(run_end.handler / 32, window / 4, window % 4);
+        run_end.out = last.out;
+        run_end.last_right = last.right;
+        steps.pop_back();
     }
     straight_ = std::move(steps);
 }
@@ -1811,8 +1830,8 @@ extended Tformula::straight_residual(int& err)
 #define STRAIGHT_STEP(operation, l, r, k)                                                              \
     case straight::binary(straight::operation, straight::l, straight::r, k): {                         \
         extended v;                                                                                    \
-        if (__builtin_expect(!quick_compute<fast::operation>(SOURCE_##l(p->left), SOURCE_##r(p->right), v) || \
-                                 (p->checked && !finite_value(v)),                                    \
+        if (__builtin_expect(!quick_compute<fast::operation, straight::l == straight::P>(SOURCE_##l(p->left), SOURCE_##r(p->right), v) || \
+                                 (fast::operation != fast::divide && p->checked && !finite_value(v)),                                    \
                              0))                                                                       \
             goto general;                                                                              \
         if (__builtin_expect(p->store, 0))                                                             \
@@ -1830,8 +1849,8 @@ extended Tformula::straight_residual(int& err)
 #define STRAIGHT_UNARY_STEP(operation, l, k)                                                           \
     case straight::unary(straight::operation, straight::l, k): {                                       \
         extended v;                                                                                    \
-        if (__builtin_expect(!quick_compute<fast::operation>(SOURCE_##l(p->left), 0, v) ||               \
-                                 (p->checked && !finite_value(v)),                                    \
+        if (__builtin_expect(!quick_compute<fast::operation, straight::l == straight::P>(SOURCE_##l(p->left), 0, v) || \
+                                 (fast::operation == fast::modulus && p->checked && !finite_value(v)),                                    \
                              0))                                                                       \
             goto general;                                                                              \
         if (__builtin_expect(p->store, 0))                                                             \
@@ -1853,6 +1872,24 @@ extended Tformula::straight_residual(int& err)
             STRAIGHT_OPERATION(divide)
             STRAIGHT_UNARY(square)
             STRAIGHT_UNARY(modulus)
+#define THEN_LAST(operation, l, rs)                                                                    \
+    case straight::then_last(straight::operation, straight::l, straight::rs): {                       \
+        extended v;                                                                                    \
+        (void)quick_compute<fast::operation, false>(SOURCE_##l(p->left), SOURCE_##rs(p->right), v);    \
+        r = v - pool_at(pool, p->last_right);                                                          \
+        break;                                                                                         \
+    }
+#define THEN_LAST_RIGHT(operation, l)                                                                  \
+    THEN_LAST(operation, l, P) THEN_LAST(operation, l, R0) THEN_LAST(operation, l, R1) THEN_LAST(operation, l, R2)
+#define THEN_LAST_OPERATION(operation)                                                                 \
+    THEN_LAST_RIGHT(operation, P)                                                                      \
+    THEN_LAST_RIGHT(operation, R0) THEN_LAST_RIGHT(operation, R1) THEN_LAST_RIGHT(operation, R2)
+            THEN_LAST_OPERATION(plus)
+            THEN_LAST_OPERATION(minus)
+            THEN_LAST_OPERATION(times)
+#undef THEN_LAST_OPERATION
+#undef THEN_LAST_RIGHT
+#undef THEN_LAST
         case straight::last_r0_P: r = r0 - pool_at(pool, p->right); break;
         case straight::last_P_r0: r = pool_at(pool, p->left) - r0; break;
         case straight::last_r0_r0: r = r0 - r0; break;

@@ -250,7 +250,10 @@ private:
     // handler of its operation, operand sources and window move (the last
     // instruction's handler says which side is the latest result), whether
     // its result goes to the pool and whether it is tested there (checked)
-    // rather than through the residual. Empty for any other program.
+    // rather than through the residual. A last sum, difference or product
+    // whose result is the left side of the last instruction makes one step
+    // with it, out being the last instruction's and last_right its right
+    // side. Empty for any other program.
     struct Tstraight_step {
         std::uint16_t handler;
         bool store;
@@ -258,6 +261,7 @@ private:
         std::int32_t out;
         std::int32_t left;
         std::int32_t right;
+        std::int32_t last_right;
     };
     std::vector<Tstraight_step> straight_;
     void decode_program();
