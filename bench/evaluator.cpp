@@ -94,6 +94,12 @@ Compiled& lemniscate()
                       formula_kind::implicit);
     return c;
 }
+// x = 4: the last instruction alone, the fixed cost of a residual
+Compiled& trivial()
+{
+    static Compiled c({x, eq, 4}, formula_kind::implicit);
+    return c;
+}
 // y < sin x
 Compiled& below_sine()
 {
@@ -123,6 +129,7 @@ __attribute__((noipa)) extended hand_lemniscate(extended xv, extended yv)
     const extended r = xv * xv + yv * yv;
     return r * r - 4 * (xv * xv - yv * yv);
 }
+__attribute__((noipa)) extended hand_trivial(extended xv, extended) { return xv - 4; }
 __attribute__((noipa)) bool hand_below_sine(extended xv, extended yv) { return yv < std::sin(xv); }
 
 // Arguments move a little every call so nothing is folded.
@@ -443,6 +450,8 @@ BENCHMARK(BM_Implicit_LongDouble<hand_sines>)->Name("BM_Sines_LongDouble");
 BENCHMARK(BM_Implicit_Kurvex<lemniscate, hand_lemniscate>)->Name("BM_Lemniscate_Kurvex");
 BENCHMARK(BM_Lemniscate_Muparser);
 BENCHMARK(BM_Implicit_LongDouble<hand_lemniscate>)->Name("BM_Lemniscate_LongDouble");
+BENCHMARK(BM_Implicit_Kurvex<trivial, hand_trivial>)->Name("BM_Trivial_Kurvex");
+BENCHMARK(BM_Implicit_LongDouble<hand_trivial>)->Name("BM_Trivial_LongDouble");
 BENCHMARK(BM_Below_Kurvex);
 BENCHMARK(BM_Below_Muparser);
 BENCHMARK(BM_Below_LongDouble);
