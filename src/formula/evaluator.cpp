@@ -1827,18 +1827,24 @@ extended Tformula::straight_residual(int& err)
 #define SOURCE_R2(offset) r2
 #define WINDOW_0(v) r0 = v
 #define WINDOW_1(v) (r2 = r1, r1 = r0, r0 = v)
-#define STRAIGHT_STEP(operation, l, r, k)                                                              \
-    case straight::binary(straight::operation, straight::l, straight::r, k): {                         \
+// One handler: the step's result from its operands, a failure (or, where the
+// step is tested there, a value that is not finite) to the general path, the
+// result to the pool where the step says so and into the window (move).
+#define STRAIGHT_CASE(label, operation, l, right, tested, move)                                        \
+    case label: {                                                                                      \
         extended v;                                                                                    \
-        if (__builtin_expect(!quick_compute<fast::operation, straight::l == straight::P>(SOURCE_##l(p->left), SOURCE_##r(p->right), v) || \
-                                 (fast::operation != fast::divide && p->checked && !finite_value(v)),                                    \
+        if (__builtin_expect(!quick_compute<fast::operation, straight::l == straight::P>(SOURCE_##l(p->left), right, v) || \
+                                 ((tested) && p->checked && !finite_value(v)),                         \
                              0))                                                                       \
             goto general;                                                                              \
         if (__builtin_expect(p->store, 0))                                                             \
             pool_at(pool, p->out) = v;                                                                 \
-        WINDOW_##k(v);                                                                                 \
+        move(v);                                                                                       \
         continue;                                                                                      \
     }
+#define STRAIGHT_STEP(operation, l, r, k)                                                              \
+    STRAIGHT_CASE(straight::binary(straight::operation, straight::l, straight::r, k), operation, l,     \
+                  SOURCE_##r(p->right), fast::operation != fast::divide, WINDOW_##k)
 #define STRAIGHT_KEEP(operation, l, r) STRAIGHT_STEP(operation, l, r, 0) STRAIGHT_STEP(operation, l, r, 1)
 #define STRAIGHT_RIGHT(operation, l)                                                                   \
     STRAIGHT_KEEP(operation, l, P)                                                                     \
@@ -1847,17 +1853,8 @@ extended Tformula::straight_residual(int& err)
     STRAIGHT_RIGHT(operation, P)                                                                       \
     STRAIGHT_RIGHT(operation, R0) STRAIGHT_RIGHT(operation, R1) STRAIGHT_RIGHT(operation, R2)
 #define STRAIGHT_UNARY_STEP(operation, l, k)                                                           \
-    case straight::unary(straight::operation, straight::l, k): {                                       \
-        extended v;                                                                                    \
-        if (__builtin_expect(!quick_compute<fast::operation, straight::l == straight::P>(SOURCE_##l(p->left), 0, v) || \
-                                 (fast::operation == fast::modulus && p->checked && !finite_value(v)),                                    \
-                             0))                                                                       \
-            goto general;                                                                              \
-        if (__builtin_expect(p->store, 0))                                                             \
-            pool_at(pool, p->out) = v;                                                                 \
-        WINDOW_##k(v);                                                                                 \
-        continue;                                                                                      \
-    }
+    STRAIGHT_CASE(straight::unary(straight::operation, straight::l, k), operation, l, 0,                \
+                  fast::operation == fast::modulus, WINDOW_##k)
 #define STRAIGHT_UNARY(operation)                                                                      \
     STRAIGHT_UNARY_STEP(operation, P, 0) STRAIGHT_UNARY_STEP(operation, P, 1)                          \
     STRAIGHT_UNARY_STEP(operation, R0, 0) STRAIGHT_UNARY_STEP(operation, R0, 1)                        \
@@ -1905,6 +1902,7 @@ extended Tformula::straight_residual(int& err)
 #undef STRAIGHT_RIGHT
 #undef STRAIGHT_KEEP
 #undef STRAIGHT_STEP
+#undef STRAIGHT_CASE
 #undef WINDOW_1
 #undef WINDOW_0
 #undef SOURCE_R2
