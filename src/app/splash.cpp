@@ -1,8 +1,8 @@
 #include "app/splash.h"
 
-#include <QResource>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 
 TSplashscreen* Splashscreen = nullptr;

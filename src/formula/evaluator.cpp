@@ -342,6 +342,21 @@ namespace {
 
 inline extended& pool_at(char* pool, std::int32_t offset) { return *reinterpret_cast<extended*>(pool + offset); }
 
+// The value of a sum or product at the end of its passes, to its slot out
+// and to the entry after it: total, or 0 when the limit lay below the start
+// (none).
+inline void put_sum_value(char* pool, std::int32_t out, bool none, extended total)
+{
+    extended& result = pool_at(pool, out + static_cast<std::int32_t>(sizeof(extended)));
+    if (none) {
+        put_zero(pool_at(pool, out));
+        put_zero(result);
+    } else {
+        pool_at(pool, out) = total;
+        result = total;
+    }
+}
+
 // One step of arithmetic (fast::operation) on its operands x and y (y
 // unused by square and modulus): its result v, false at a failure.
 template <std::uint16_t operation>
@@ -587,16 +602,7 @@ __attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* cod
     }
     passes = passes_made;
     control_entry = control;
-    {
-        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
-        if (count - 1 > limit) {
-            put_zero(pool_at(pool, s->out));
-            put_zero(result);
-        } else {
-            pool_at(pool, s->out) = total;
-            result = total;
-        }
-    }
+    put_sum_value(pool, s->out, count - 1 > limit, total);
     return nullptr;
 failure:
     passes = passes_made;
@@ -676,16 +682,7 @@ __attribute__((noinline)) const Step* step_passes(const Step* s, const Step* cod
     }
     passes = passes_made;
     control_entry = control;
-    {
-        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
-        if (count - 1 > limit) {
-            put_zero(pool_at(pool, s->out));
-            put_zero(result);
-        } else {
-            pool_at(pool, s->out) = total;
-            result = total;
-        }
-    }
+    put_sum_value(pool, s->out, count - 1 > limit, total);
     return nullptr;
 body_failure:
     pool_at(pool, s->out) = total;
@@ -764,16 +761,8 @@ __attribute__((noinline)) extended quick_passes(const Step* s, const Step* code,
     put_whole(pool_at(pool, tail.out), static_cast<long>(start) + count);
     if (start > limit)
         total = 0;
-    if (!at_hand) {
-        extended& result = pool_at(pool, s->out + static_cast<std::int32_t>(sizeof(extended)));
-        if (start > limit) {
-            put_zero(pool_at(pool, s->out));
-            put_zero(result);
-        } else {
-            pool_at(pool, s->out) = total;
-            result = total;
-        }
-    }
+    if (!at_hand)
+        put_sum_value(pool, s->out, start > limit, total);
     return total;
 }
 

@@ -41,6 +41,12 @@ const std::vector<extended> special_values = {
 // chance (one test reaches it on purpose).
 const std::vector<extended> limit_values = {0, 1, 2, 3, 5, 10, 2.5L, -2, 4.2L, 3.75L, nan, inf, 1e4000L};
 
+// A formula of a table of cases, in notation, with its kind.
+struct NotationCase {
+    const char* notation;
+    int kind;
+};
+
 class Identity : public ::testing::Test {
 protected:
     Identity()
@@ -232,11 +238,7 @@ TEST_F(Identity, GeneratedFormulasMatchTheEarlierEvaluator)
 
 TEST_F(Identity, FormulasTheTracersAndShadingRun)
 {
-    struct Case {
-        const char* notation;
-        int kind;
-    };
-    const Case cases[] = {
+    const NotationCase cases[] = {
         {"y={sin}x", formula_kind::y_of_x},
         {"y=x^[2]{sin}([1]/[x])+3x-2", formula_kind::y_of_x},
         {"y=[a^[2]]/[{sin}([2{pi}]/[b])]-[a]/[2]", formula_kind::y_of_x},
@@ -256,7 +258,7 @@ TEST_F(Identity, FormulasTheTracersAndShadingRun)
         {"a=({sum}[k=1][n](k^[2]))", formula_kind::assignment},
     };
     FormulaGenerator generate(7);
-    for (const Case& c : cases) {
+    for (const NotationCase& c : cases) {
         for (const bool degrees : {false, true}) {
             settings.angle_in_degrees = degrees;
             ASSERT_TRUE(compile(c.notation, c.kind)) << c.notation;
@@ -274,11 +276,7 @@ TEST_F(Identity, FormulasTheTracersAndShadingRun)
 // the formula or inside it, and latitudes that no start meets.
 TEST_F(Identity, SumsAndProductsOfOneStep)
 {
-    struct Case {
-        const char* notation;
-        int kind;
-    };
-    const Case cases[] = {
+    const NotationCase cases[] = {
         {"y={sum}[k=1][n]([x]/[k])", formula_kind::y_of_x},
         {"y={sum}[k=-3][n]([x]/[k])", formula_kind::y_of_x},
         {"y={sum}[k=a][n]([x]/[k])", formula_kind::y_of_x},
@@ -302,7 +300,7 @@ TEST_F(Identity, SumsAndProductsOfOneStep)
         {"y={sum}[k=1][n+1]([x]/[k])", formula_kind::y_of_x},
     };
     FormulaGenerator generate(49);
-    for (const Case& c : cases) {
+    for (const NotationCase& c : cases) {
         for (const extended latitude : {0.3L, 0.5L, 0.0L}) {
             settings.integer_latitude = latitude;
             ASSERT_TRUE(compile(c.notation, c.kind)) << c.notation;
