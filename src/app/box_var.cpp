@@ -65,12 +65,14 @@ void Tbox_var::save(TextWriter& file) const
         box->save(file);
 }
 
-std::unique_ptr<Tbox_var> Tbox_var::load(TextReader& file, TForm2& form, std::int32_t& next_tag)
+std::unique_ptr<Tbox_var> Tbox_var::load(TextReader& file, TForm2& form, std::int32_t& next_tag, bool builtin)
 {
     auto v = std::make_unique<Tbox_var>("?", false, 0);
     v->form = &form;
-    v->box = std::make_unique<Tbox>(0, 0, 2, 2);
-    v->box->tag = next_tag++;
+    if (!builtin) {
+        v->box = std::make_unique<Tbox>(0, 0, 2, 2);
+        v->box->tag = next_tag++;
+    }
 
     v->set_value(file.read_real_line());
     v->set_name(file.read_line());
@@ -85,6 +87,6 @@ std::unique_ptr<Tbox_var> Tbox_var::load(TextReader& file, TForm2& form, std::in
     v->range_high = file.read_real();
     file.skip_line();
     if (file.read_int_line() == 1)
-        *v->box = Tbox::load(file);
+        v->box = std::make_unique<Tbox>(Tbox::load(file));
     return v;
 }

@@ -43,9 +43,12 @@ public:
     // starts as "?" with a 2 x 2 box at (0, 0) tagged from next_tag (the
     // caller's counter, which goes up by one); the name keeps its first 8
     // characters, a non-zero flag reads as true, and the box record is read
-    // only when line 9 holds exactly 1. A malformed number or box record
-    // fails the read (EInOutError).
-    static std::unique_ptr<Tbox_var> load(TextReader& file, TForm2& form, std::int32_t& next_tag);
+    // only when line 9 holds exactly 1. A built-in variable's record
+    // (builtin set) starts without a box, so that it has one only when its
+    // record holds one. A malformed number or box record fails the read
+    // (EInOutError).
+    static std::unique_ptr<Tbox_var> load(TextReader& file, TForm2& form, std::int32_t& next_tag,
+                                          bool builtin = false);
 
     extended step = 1.0L;
     extended factor = 2.0L;

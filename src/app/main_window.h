@@ -13,8 +13,10 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -373,6 +375,12 @@ public:
     // Recalculates every graph and line and draws everything: paper and
     // axes first. drop (after fitting) frees the lines that are no edges.
     void refresh_calc(bool drop);
+    // The view (x_left, y_bottom, x_right, y_top) to which the lines of a
+    // document just read were clipped when it was written. The next
+    // recalculation keeps their stored ends while the view is still that
+    // one: ends made again from the stored equations could differ in the
+    // last digit. Set by the reader, cleared by that recalculation.
+    std::optional<std::array<extended, 4>> read_lines_view;
     // Repaints one rectangle of the window through the paint, clipped to it.
     void refresh_box(int left, int top, int width, int height);
     // The paint of the whole window, kept only inside the rectangle.
@@ -399,6 +407,11 @@ public:
     // number up (equal numbers in scanning order), renumbered 1, 2, 3 ... in
     // painting order.
     void draw_all_boxes(Tpapercanvas& canvas);
+    // The boxes that the painter paints, in painting order.
+    std::vector<Tz_box> painting_order();
+    // The painter's numbering without painting: the document is written with
+    // the numbers that a paint after reading it gives again.
+    void number_boxes();
     // A graph's label box: the formula laid out 2 pixels inside it, the box
     // fitted, filled white and framed by the graph's state (green for the
     // differential equation, red for the fitting graph, blue for the
@@ -478,6 +491,11 @@ public:
     void EnvirementVariables1Click(); // box 136
     void Tangentslinestyle1Click();   // box 173
     void Clear1Click();               // box 143
+    // What File > Clear resets besides the objects, and what every read of a
+    // document resets before it takes the read one: the current objects, the
+    // tools' references into the document, the transformation markers, the
+    // selected variable (the dummy-variable tools disabled).
+    void reset_document_state();
     void Showmemopad1Click();
     void SpeedButton31Click();        // range of t
     void About1Click();
@@ -1064,10 +1082,6 @@ public:
     void forward_btnClick();
     void backward_btnClick();
     void slide_step(int delta);
-    // Reads the document file at path into a fresh document that replaces
-    // the current one only when all of it was read (else it throws and
-    // nothing changes); the tools' references into the old one are dropped.
-    void read_document_fresh(const QString& path, bool older);
     // Frame picture (box 352) dir<page>/frame<counter>.jpg; the counter is
     // frameBtn's caption.
     void frameBtnClick();

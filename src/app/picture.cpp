@@ -97,7 +97,7 @@ void TForm2::draw_z_box(const Tz_box& box, Tpapercanvas& surface)
     }
 }
 
-void TForm2::draw_all_boxes(Tpapercanvas& surface)
+std::vector<TForm2::Tz_box> TForm2::painting_order()
 {
     std::vector<Tz_box> boxes = z_order_boxes();
     std::erase_if(boxes, [](const Tz_box& b) {
@@ -106,12 +106,24 @@ void TForm2::draw_all_boxes(Tpapercanvas& surface)
     // Ascending numbers; equal numbers keep the scanning order.
     std::stable_sort(boxes.begin(), boxes.end(),
                      [](const Tz_box& a, const Tz_box& b) { return a.box->tag < b.box->tag; });
+    return boxes;
+}
+
+void TForm2::draw_all_boxes(Tpapercanvas& surface)
+{
     // Back to front, renumbered 1, 2, 3 ... in painting order.
     std::int32_t number = 0;
-    for (const Tz_box& b : boxes) {
+    for (const Tz_box& b : painting_order()) {
         draw_z_box(b, surface);
         b.box->tag = ++number;
     }
+}
+
+void TForm2::number_boxes()
+{
+    std::int32_t number = 0;
+    for (const Tz_box& b : painting_order())
+        b.box->tag = ++number;
 }
 
 void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
@@ -179,14 +191,18 @@ void TForm2::refresh_calc(bool drop)
             graph.draw(*this, *screen_canvas);
     }
 
-    // 4. Lines re-clipped to the view (after fitting, the lines of no shape go).
+    // 4. Lines re-clipped to the view (after fitting, the lines of no shape
+    // go); the lines of a document just read keep their ends in its view.
+    const std::array<extended, 4> view = {x_left, y_bottom, x_right, y_top};
+    const bool keep_ends = read_lines_view == view;
+    read_lines_view.reset();
     for (int i = tangents.count() - 1; i >= 2; --i) {
         if (drop && !tangents[i].wire)
             tangents.free(i);
-        else
+        else if (!keep_ends)
             reclip_tangent(tangents[i]);
     }
-    for (int i = std::min(1, tangents.count() - 1); i >= 0; --i)
+    for (int i = std::min(1, tangents.count() - 1); i >= 0 && !keep_ends; --i)
         reclip_tangent(tangents[i]);
 
     // 5. The layers over the graphs.

@@ -170,45 +170,53 @@ void TForm2::Clear1Click()
     guarded(143, no_more_info, QStringLiteral("Error occured in clear command"), [this] {
         file_name.clear();
         setWindowTitle(QStringLiteral("Kurvex"));
-        selected_var = -1;
-        changed_var = -1;
-        dummy_enabled(false);
+        reset_document_state();
 
         // Copies that share a formula go before the graph that owns it.
         for (int pass = 0; pass < 2; ++pass)
             for (int i = pointsets.count() - 1; i >= 0; --i)
                 if (pass == 1 || !pointsets[i].owns_formula)
                     free_pointset(pointsets[i]);
-        de_pointset = fit_pointset = param_pointset = plot_pointset = nullptr;
-        popup_graph = -1;
-
-        current_tangent = nullptr;
         for (int i = tangents.count() - 1; i >= 2; --i)
             tangents.free(i);
         coords.clear();
         areas.clear();
         angles.clear();
         textboxes.clear();
-        popup_coord = popup_area = popup_angle = -1;
-        current_wire = nullptr;
         wires.clear();
-        wires_changed = false;
-        // The centre or invariant line of a transformation goes with the shapes.
-        centre_shown = false;
-        invariant_shown = false;
-        current_chalk = nullptr;
         chalks.clear();
-        moving_chalk = copying_chalk = -1;
         if (scatter_x)
             scatter_x->clear();
         if (scatter_y)
             scatter_y->clear();
-        moving_scatter = -1;
-        tool_sequence_objects.clear();
-        drag_index = -1;
-        drag_kind = drag::none;
         repaint_now();
     });
+}
+
+void TForm2::reset_document_state()
+{
+    selected_var = -1;
+    changed_var = -1;
+    dummy_enabled(false);
+    if (Panel4)
+        Panel4->hide();
+    de_pointset = fit_pointset = param_pointset = plot_pointset = nullptr;
+    new_pointset_index = -1;
+    popup_graph = -1;
+    current_tangent = nullptr;
+    popup_coord = popup_area = popup_angle = -1;
+    current_wire = nullptr;
+    wires_changed = false;
+    // The centre or invariant line of a transformation goes with the shapes.
+    centre_shown = false;
+    invariant_shown = false;
+    current_chalk = nullptr;
+    moving_chalk = copying_chalk = -1;
+    moving_scatter = -1;
+    tool_sequence_objects.clear();
+    drag_index = -1;
+    drag_kind = drag::none;
+    read_lines_view.reset();
 }
 
 // ---- windows ------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ void load_variables(TextReader& file, TForm2& form, Tvariables& variables, std::
     std::vector<std::unique_ptr<Tbox_var>> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k)
-        read.push_back(Tbox_var::load(file, form, next_tag));
+        read.push_back(Tbox_var::load(file, form, next_tag, k < builtin_variable_count));
     variables.clear();
     for (auto& variable : read)
         variables.add(std::move(variable));

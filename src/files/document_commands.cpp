@@ -77,24 +77,6 @@ void TForm2::make_full_file_name(QString& name)
     }
 }
 
-void TForm2::read_document_fresh(const QString& path, bool older)
-{
-    read_document_file(path, *this, older);
-    // What pointed into the replaced document, and the tools' pending work.
-    selected_var = -1;
-    changed_var = -1;
-    popup_coord = popup_area = popup_angle = -1;
-    current_wire = nullptr;
-    wires_changed = false;
-    current_chalk = nullptr;
-    moving_chalk = copying_chalk = -1;
-    moving_scatter = -1;
-    tool_sequence_objects.clear();
-    drag_index = -1;
-    drag_kind = drag::none;
-    dummy_enabled(false);
-}
-
 void TForm2::Open1Click()
 {
     green_first(*this);
@@ -106,7 +88,7 @@ void TForm2::Open1Click()
     if (name.isEmpty())
         return;
     const bool older = document_reader_for(name) == DocumentReader::older;
-    if (!guarded(151, open_more_info, open_failed, [&] { read_document_fresh(name, older); }))
+    if (!guarded(151, open_more_info, open_failed, [&] { read_document_file(name, *this, older); }))
         return;
     file_name = name;
     setWindowTitle(QStringLiteral("Kurvex ") + name);

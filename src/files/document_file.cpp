@@ -460,6 +460,9 @@ void read_sections(TextReader& file, TForm2& form, Tdocument& doc, bool older)
     // 26 - 27.
     doc.scatter_x = Trealdata::load(file);
     doc.scatter_y = Trealdata::load(file);
+    // Point k is (scatter_x[k], scatter_y[k]).
+    if (doc.scatter_x->size != doc.scatter_y->size)
+        damaged("scatter points");
 }
 
 // Nothing but blank lines and the end mark may follow the last section.
@@ -500,16 +503,16 @@ void paper_buttons(TForm2& form)
 }
 
 // The read document becomes the window's; the window's old one goes into doc
-// and is freed with it.
+// and is freed with it. What pointed into the old one is reset first, as
+// File > Clear resets it; the dummy-variable tools stay disabled whatever
+// variable the file selects, until the user selects one.
 void swap_in(TForm2& form, Tdocument& doc)
 {
+    form.reset_document_state();
     form.de_pointset = doc.pointsets.at_index(doc.de_index);
     form.fit_pointset = doc.pointsets.at_index(doc.fit_index);
     form.param_pointset = doc.pointsets.at_index(doc.param_index);
     form.current_tangent = doc.tangents.at_index(doc.tangent_index);
-    form.plot_pointset = nullptr;
-    form.new_pointset_index = -1;
-    form.popup_graph = -1;
 
     form.variables.swap(doc.variables);
     form.coords.swap_items(doc.coords);
@@ -527,6 +530,7 @@ void swap_in(TForm2& form, Tdocument& doc)
     std::swap(form.scatter_y, doc.scatter_y);
 
     doc.axes.put(form);
+    form.read_lines_view = std::array<extended, 4>{form.x_left, form.y_bottom, form.x_right, form.y_top};
     doc.settings.put(form);
     paper_buttons(form);
     if (form.Keepoldgraphs1)
@@ -536,8 +540,6 @@ void swap_in(TForm2& form, Tdocument& doc)
     // A new box must come above every box read.
     constexpr std::int32_t tag_ceiling = 999999999;
     form.next_tag = std::max(form.next_tag, std::min(doc.highest_tag, tag_ceiling - 1) + 1);
-    // The tools wait for the user to select a variable.
-    form.dummy_enabled(false);
 }
 
 std::string rest_of(TextReader& file)
@@ -671,8 +673,9 @@ void TForm2::load(TextReader& file)
 
 // ---- files --------------------------------------------------------------------------
 
-std::string document_text(const TForm2& form)
+std::string document_text(TForm2& form)
 {
+    form.number_boxes();
     std::ostringstream out;
     TextWriter writer(out);
     form.saveb(writer);
@@ -689,7 +692,7 @@ void read_document(TForm2& form, const std::string& text, bool older)
     swap_in(form, doc);
 }
 
-void write_document_file(const QString& path, const TForm2& form)
+void write_document_file(const QString& path, TForm2& form)
 {
     write_whole_file(path, document_text(form), "document", document_write);
 }

@@ -25,8 +25,9 @@ inline constexpr int document_item_limit = 100000;
 // arrays are made at their capacity as the graph is read).
 inline constexpr std::int64_t document_slot_limit = 10000000;
 
-// The document as the current file holds it.
-std::string document_text(const TForm2& form);
+// The document as the current file holds it, its boxes numbered first in
+// painting order as a paint numbers them (their order stays).
+std::string document_text(TForm2& form);
 
 // Reads a document from the whole text of a file: the older version when
 // older is set. Every section is read into a fresh document and checked
@@ -40,7 +41,7 @@ void read_document(TForm2& form, const std::string& text, bool older);
 // Writes the document to path atomically: the text goes to a new file that
 // replaces the old one only once it is complete and flushed. A failure
 // (EInOutError) leaves a file already there byte for byte.
-void write_document_file(const QString& path, const TForm2& form);
+void write_document_file(const QString& path, TForm2& form);
 // Reads the file at path (read_document); a missing, unreadable or
 // oversized file fails with EInOutError.
 void read_document_file(const QString& path, TForm2& form, bool older);

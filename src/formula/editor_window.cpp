@@ -274,6 +274,7 @@ void Tedit_form::setup_form(Tform1* main, Tformula* f, int /*colour*/, Tform1* /
 {
     create();
     bind_formula(main, f);
+    file_box_tag.reset();
     set_modal_result(mrNone);
     formula->display_form = this;
     formula->layout();

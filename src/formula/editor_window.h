@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -98,11 +99,17 @@ public:
     std::unique_ptr<Tpapercanvas> image_surface;
     // The equation file last saved or opened; empty for none.
     QString equation_file_name;
+    // The z-order number that the box of the equation file opened for the
+    // bound formula holds: the formula keeps the document's own, and saving
+    // writes the file's back. None until a file is opened.
+    std::optional<std::int32_t> file_box_tag;
 
     // Menu "File" (equation_files.cpp): "Save as...", "Save" and "Open...".
     void File1Click();
     void Save1Click();
     void Open1Click();
+    // The bound formula's short record written to the file at path.
+    void write_bound_formula(const QString& path);
 
     void after_button() override;
     void enterClick();

@@ -70,10 +70,25 @@ void Tedit_form::File1Click()
             return;
         equation_file_name = name;
         set_caption(caption_start + QStringLiteral("(") + name + QStringLiteral(")"));
-        if (!formula)
-            throw EError("No formula to save");
-        write_equation_file(name, *formula);
+        write_bound_formula(name);
     });
+}
+
+void Tedit_form::write_bound_formula(const QString& path)
+{
+    if (!formula)
+        throw EError("No formula to save");
+    Tformula& f = *formula;
+    const std::int32_t tag = f.box.tag;
+    if (file_box_tag)
+        f.box.tag = *file_box_tag;
+    try {
+        write_equation_file(path, f);
+    } catch (...) {
+        f.box.tag = tag;
+        throw;
+    }
+    f.box.tag = tag;
 }
 
 void Tedit_form::Save1Click()
@@ -85,11 +100,7 @@ void Tedit_form::Save1Click()
     guarded(225,
             QStringLiteral("Make sure the directory you are saving to exists and you are not trying to save to a "
                            "write protected file."),
-            QStringLiteral("Error occured saving to file"), [this] {
-                if (!formula)
-                    throw EError("No formula to save");
-                write_equation_file(equation_file_name, *formula);
-            });
+            QStringLiteral("Error occured saving to file"), [this] { write_bound_formula(equation_file_name); });
 }
 
 void Tedit_form::Open1Click()
@@ -113,9 +124,11 @@ void Tedit_form::Open1Click()
         f.font = opened->font;
         f.top = opened->top;
         f.left = opened->left;
-        // The label box's z-order number is the document's, not the file's.
+        // The label box's z-order number is the document's, not the file's;
+        // a save writes the file's back.
         const int tag = f.box.tag;
         f.box = opened->box;
+        file_box_tag = f.box.tag;
         f.box.tag = tag;
         f.relation = 0;
         f.shown = true;

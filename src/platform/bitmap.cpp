@@ -1,11 +1,12 @@
 #include "platform/bitmap.h"
 
+#include "mathlib/whole_files.h"
+
 #include <QPainter>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
 
 namespace platform {
 
@@ -47,8 +48,7 @@ void Bitmap::set_size(int width, int height)
 
 void Bitmap::save_to_file(const std::string& path) const
 {
-    if (!write_bmp(image_, path))
-        throw std::runtime_error("Cannot create file \"" + path + "\".");
+    write_bmp(image_, QString::fromStdString(path));
 }
 
 std::string bmp_bytes(const QImage& source)
@@ -86,15 +86,9 @@ std::string bmp_bytes(const QImage& source)
     return s;
 }
 
-bool write_bmp(const QImage& image, const std::string& path)
+void write_bmp(const QImage& image, const QString& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    const std::string bytes = bmp_bytes(image);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
+    write_whole_file(path, bmp_bytes(image), "picture", &device_write);
 }
 
 } // namespace platform

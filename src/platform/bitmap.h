@@ -25,8 +25,7 @@ public:
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
-    // Writes the picture as a 24-bit Windows bitmap file; throws std::runtime_error
-    // ("Cannot create file ...") when the file cannot be written.
+    // Writes the picture as a 24-bit Windows bitmap file (write_bmp).
     void save_to_file(const std::string& path) const;
 
 private:
@@ -37,7 +36,9 @@ private:
 // The bytes of a 24-bit Windows bitmap file holding the image.
 std::string bmp_bytes(const QImage& image);
 
-// Writes a picture as a 24-bit Windows bitmap file; false when the file cannot be written.
-bool write_bmp(const QImage& image, const std::string& path);
+// Writes a picture as a 24-bit Windows bitmap file. The file takes the place
+// of an old one only once it is whole; a failure throws EInOutError and
+// leaves the old file as it was.
+void write_bmp(const QImage& image, const QString& path);
 
 } // namespace platform

@@ -164,8 +164,8 @@ Tbox_angle& Tbox_angle::load(Tcollection<Tbox_angle>& collection, TForm2& form, 
     label->box = read_box(file);
     file.expect_line(damaged);
     label->angle = file.read_real();
-    label->theta1 = direction_in_turn(file.read_real());
-    label->theta2 = direction_in_turn(file.read_real());
+    label->theta1 = file.read_real();
+    label->theta2 = file.read_real();
     label->vertex_x = file.read_real();
     label->vertex_y = file.read_real();
     file.skip_line();

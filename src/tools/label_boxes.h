@@ -109,9 +109,8 @@ public:
 
     // Box record; "angle theta1 theta2 vertex_x vertex_y"; degrees.
     void save(TextWriter& file) const;
-    // Reads that record and appends the label. The directions are brought
-    // into 0 .. 2 pi (the arc is drawn in steps from theta1 to theta2). A
-    // failed read appends nothing.
+    // Reads that record and appends the label, its directions as stored
+    // (drawing brings them into one turn). A failed read appends nothing.
     static Tbox_angle& load(Tcollection<Tbox_angle>& collection, TForm2& form, TextReader& file);
 
     Tbox_angle(TForm2& form, extended angle, extended theta1, extended theta2, extended vertex_x,

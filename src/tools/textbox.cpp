@@ -60,16 +60,19 @@ std::string Tbox_textbox::font_name(std::int32_t index)
 
 void Tbox_textbox::draw(Tpapercanvas& canvas)
 {
+    // Drawn in the editor's ranges; the record keeps the values as read.
+    Ttextbox_style drawn = style();
+    drawn.limit_to_editor_ranges();
     unsigned font_style = 0;
-    if (bold)
+    if (drawn.bold)
         font_style |= platform::fsBold;
-    if (italic)
+    if (drawn.italic)
         font_style |= platform::fsItalic;
-    if (underline)
+    if (drawn.underline)
         font_style |= platform::fsUnderline;
-    canvas.set_font(font_name(font_index), font_height, font_style, text_colour);
-    canvas.set_brush(back_colour, platform::bsSolid);
-    canvas.set_pen(frame_colour, platform::pmCopy, platform::psSolid, frame_width);
+    canvas.set_font(font_name(drawn.font_index), drawn.font_height, font_style, drawn.text_colour);
+    canvas.set_brush(drawn.back_colour, platform::bsSolid);
+    canvas.set_pen(drawn.frame_colour, platform::pmCopy, platform::psSolid, drawn.frame_width);
 
     const platform::Font& font = canvas.canvas->font;
     std::vector<QString> texts;
@@ -83,12 +86,12 @@ void Tbox_textbox::draw(Tpapercanvas& canvas)
         text_height += heights.back();
         widest = std::max(widest, text_measure().text_width(font, texts.back()) + 3);
     }
-    box.height = 2 * margin_y + 2 + text_height;
-    box.width = widest + 2 * margin_x + 1;
+    box.height = 2 * drawn.margin_y + 2 + text_height;
+    box.width = widest + 2 * drawn.margin_x + 1;
 
     canvas.rectangle(box.left, box.top, box.left + box.width, box.top + box.height);
-    const int x = box.left + margin_x + 2;
-    int y = box.top + margin_y + 1;
+    const int x = box.left + drawn.margin_x + 2;
+    int y = box.top + drawn.margin_y + 1;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         canvas.textout(x, y, texts[i]);
         y += heights[i];
@@ -137,7 +140,6 @@ Tbox_textbox& Tbox_textbox::load(Tcollection<Tbox_textbox>& collection, TForm2& 
         style.font_height = first;
         style.back_colour = older_back_colour;
     }
-    style.limit_to_editor_ranges();
     file.expect_line(damaged);
     const int n = file.read_count_line(line_limit, damaged);
     box->lines.reserve(static_cast<std::size_t>(n));

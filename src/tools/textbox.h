@@ -34,9 +34,10 @@ struct Ttextbox_style {
     static constexpr std::int32_t frame_width_min = 1, frame_width_max = 50;
     static constexpr std::int32_t margin_max = 1000;
 
-    // Brings values from a file into the editor's ranges: font height and
-    // frame width clamped, margins clamped to 0 .. margin_max (a negative one
-    // would make the box impossible to hit), colours cut to 24 bits.
+    // Brings stored values into the editor's ranges, for drawing and editing:
+    // font height and frame width clamped, margins clamped to 0 .. margin_max
+    // (a negative one would make the box impossible to hit), colours cut to
+    // 24 bits.
     void limit_to_editor_ranges();
 
     bool operator==(const Ttextbox_style&) const = default;
@@ -52,7 +53,7 @@ public:
                                 TForm2& form, std::int32_t& next_tag);
 
     // Draws the filled, framed box with its lines in its own font, brush and
-    // pen, after setting its width and height from the lines' text sizes and
+    // pen (its style brought into the editor's ranges), after setting its width and height from the lines' text sizes and
     // the margins (a box without lines and margins 0 is 1 x 2 pixels); the
     // place stays.
     void draw(Tpapercanvas& canvas);
@@ -68,8 +69,8 @@ public:
     // and tag. The older one (the first value after the box record is not the
     // sentinel but the font height; then the count and the lines) takes black
     // text on colour value 15 in font 0, frame width 1, no margins, no style.
-    // A style flag is set only by the value 1. Style values are brought into
-    // the editor's ranges. A count beyond line_limit, or a file that ends
+    // A style flag is set only by the value 1. Style values stay as stored
+    // (drawing and the editor bound them). A count beyond line_limit, or a file that ends
     // inside the record, fails the read (EInOutError); a failed read appends
     // nothing.
     static Tbox_textbox& load(Tcollection<Tbox_textbox>& collection, TForm2& form, TextReader& file);

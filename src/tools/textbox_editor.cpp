@@ -160,9 +160,10 @@ void Ttextbox::FormShow()
     try {
         const Tbox_textbox* box = edited();
         style = box ? box->style() : Ttextbox_style{};
+        style.limit_to_editor_ranges();
         // The spin edits and check boxes run their events: the working style
         // takes their ranges. The grids and the combo box only show the
-        // style, so a colour outside the grid and the font name stay.
+        // style, so a colour outside the grid and the font index stay.
         const Ttextbox_style shown = style;
         const auto set_spin = [](QSpinBox* spin, int value) {
             const QSignalBlocker quiet(spin);

@@ -151,8 +151,10 @@ TEST_F(DocumentFile, EveryKindOfObjectReadsBackFieldByField)
     EXPECT_TRUE(o.Keepoldgraphs1->isChecked());
     EXPECT_FALSE(o.KeepTangents1->isChecked());
     EXPECT_TRUE(o.SpeedButton10->isChecked());
-    // A new box comes above every box read.
-    EXPECT_EQ(o.next_tag, 51);
+    // A new box comes above every box read: the painted boxes are written
+    // numbered 1 ... n, and the built-in variables' boxes, 30 ... 36, are the
+    // highest.
+    EXPECT_EQ(o.next_tag, 37);
 }
 
 TEST_F(DocumentFile, OlderDocumentFixtureReads)
@@ -260,7 +262,7 @@ TEST_F(DocumentFile, NextTagIsRaisedAboveEveryTagReadAndNeverLowered)
     Reader r;
     r.other.next_tag = 1;
     read_document(r.other, text, false);
-    EXPECT_EQ(r.other.next_tag, 51);
+    EXPECT_EQ(r.other.next_tag, 37);
     r.other.next_tag = 5000;
     read_document(r.other, text, false);
     EXPECT_EQ(r.other.next_tag, 5000);

@@ -1,3 +1,4 @@
+#include "files/disk_helpers.h"
 #include "files/picture_render.h"
 #include "picture_fixture.h"
 #include "platform/bitmap.h"
@@ -195,6 +196,29 @@ TEST_F(PictureExport, SaveFailureReachesTheDefaultErrorMessage)
     script.expect_save_file(home.filePath("missing/folder/picture.bmp"));
     EXPECT_THROW(form->SaveasPicture(true, false, form->Saveasbmp1), std::runtime_error);
     EXPECT_TRUE(form->isVisible());
+}
+
+// A bitmap that cannot be written whole leaves the old picture as it was.
+TEST_F(PictureExport, FullDiskKeepsTheOldBitmap)
+{
+    support::SmallTmpfs disk("size=64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const QString file = disk.path() + "/old.bmp";
+    const QByteArray old(1000, 'o');
+    support::put(file, old);
+    {
+        QFile filler(disk.path() + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    support::ScriptedDialogs script;
+    script.expect_save_file(file);
+    EXPECT_THROW(form->SaveasPicture(true, false, form->Saveasbmp1), std::runtime_error);
+    EXPECT_EQ(support::contents(file), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "old.bmp"}));
 }
 
 TEST_F(PictureExport, RenderingDrawsTheLayersInOrder)

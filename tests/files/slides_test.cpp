@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -132,14 +133,53 @@ TEST_F(Slides, FoldersAreMadePrivate)
     EXPECT_EQ(mode_of(pages() + "/dir4"), 0700);
 }
 
-TEST_F(Slides, SharedPagesFolderIsRefused)
+// A folder of this user is used whatever its group may do; one that every
+// user may write to without the sticky bit is refused, and the box says why.
+TEST_F(Slides, PagesFolderModes)
+{
+    struct Case {
+        int mode;
+        bool used;
+    } cases[] = {{0700, true}, {0750, true}, {0770, true}, {0775, true}, {01777, true}, {0777, false},
+                 {0707, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        make_pages_folder();
+        ASSERT_EQ(::chmod(QFile::encodeName(pages()).constData(), static_cast<mode_t>(c.mode)), 0);
+        const int page_before = form->page_number;
+        support::ScriptedDialogs script;
+        if (!c.used)
+            script.expect_information_box(152);
+        form->forward_btn->click();
+        script.verify();
+        EXPECT_EQ(QFileInfo::exists(page(page_before)), c.used);
+        EXPECT_EQ(form->page_number, c.used ? page_before + 1 : page_before);
+        EXPECT_EQ(mode_of(pages()), c.mode);
+        if (!c.used) {
+            ASSERT_EQ(script.information_boxes().size(), 1u);
+            EXPECT_EQ(script.information_boxes()[0].more_info,
+                      "The folder " + pages() + " can be written to by every user.");
+            // The frame pictures are refused in the same way.
+            script.expect_information_box(352);
+            form->frameBtn->click();
+            script.verify();
+            EXPECT_EQ(form->frameBtn->text(), "0");
+        }
+        ASSERT_TRUE(QDir(pages()).removeRecursively());
+    }
+}
+
+TEST_F(Slides, FolderOfAnotherUserIsRefused)
 {
     make_pages_folder();
-    ASSERT_EQ(::chmod(QFile::encodeName(pages()).constData(), 0777), 0);
+    if (::geteuid() != 0 || ::chown(QFile::encodeName(pages()).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only root can give the folder to another user";
     support::ScriptedDialogs script;
     script.expect_information_box(152);
     form->forward_btn->click();
     script.verify();
+    ASSERT_EQ(script.information_boxes().size(), 1u);
+    EXPECT_EQ(script.information_boxes()[0].more_info, "The folder " + pages() + " belongs to another user.");
     EXPECT_FALSE(QFileInfo::exists(page(1)));
     EXPECT_EQ(form->page_number, 1);
 }
@@ -233,7 +273,8 @@ TEST_F(Slides, UnwritableFrameFolderKeepsTheCounter)
     form->frameBtn->click();
     script.verify();
     ASSERT_EQ(script.information_boxes().size(), 1u);
-    EXPECT_EQ(script.information_boxes()[0].more_info, "Problem has occured saving jpeg.");
+    // The more-info says why.
+    EXPECT_EQ(script.information_boxes()[0].more_info, pages() + "/dir1 is not a folder.");
     EXPECT_EQ(form->frameBtn->text(), "0");
 }
 

@@ -252,6 +252,39 @@ TEST_F(EquationFiles, OpenReadsTheFileIntoTheBoundFormula)
     EXPECT_EQ(contents(path), record_of(formula));
 }
 
+// An equation file the window wrote, opened into another formula and saved
+// at once, gives the same bytes, whatever z-order number each formula had.
+TEST_F(EquationFiles, OpenThenSaveWritesTheSameBytes)
+{
+    const char* const typed[] = {"y=2x", "x^2]+y^2]=4", "y={sin}x+{root}2]x]", "y<{abs}x-1]", "R=a{q}",
+                                 "{dydx}=xy", "y={sum}n=1]5]nx^n]", "y=(x+1)/(x-1)"};
+    int n = 0;
+    for (const char* keys : typed) {
+        SCOPED_TRACE(keys);
+        Tformula written_from(0, 0, 20 + 2 * n, &main, &main, &vars);
+        written_from.box.tag = 40 + n;
+        form.setup_form(&main, &written_from, 0, &main);
+        type(keys);
+        const QString path = file("eq" + QString::number(n++) + ".eqn");
+        save_as(path);
+        const QByteArray saved = contents(path);
+        ASSERT_FALSE(saved.isEmpty());
+
+        Tformula opened_into(0, 0, 24, &main, &main, &vars);
+        opened_into.box.tag = 7;
+        form.setup_form(&main, &opened_into, 0, &main);
+        support::ScriptedDialogs script;
+        script.expect_open_file(path);
+        form.Open1->trigger();
+        EXPECT_TRUE(script.information_boxes().empty());
+        EXPECT_EQ(opened_into.box.tag, 7);
+        form.Save1->trigger();
+        EXPECT_EQ(contents(path).toStdString(), saved.toStdString());
+        EXPECT_EQ(opened_into.box.tag, 7);
+    }
+    form.setup_form(&main, &formula, 0, &main);
+}
+
 TEST_F(EquationFiles, FailedOpenLeavesTheWindowAsItWas)
 {
     struct Case {

@@ -254,6 +254,35 @@ TEST_F(ScatterWindow, SaveWithoutANameSavesAsAndThenUnderThatName)
     EXPECT_EQ(contents(path), " 5.00000000000000E+0000\n 6.00000000000000E+0000\n");
 }
 
+// A point file the window wrote, opened and saved again at once, gives the
+// same bytes: negative, tiny, huge and many-digit values included.
+TEST_F(ScatterWindow, OpenThenSaveWritesTheSameBytes)
+{
+    const Points sets[] = {
+        {},
+        {{1, 2}},
+        {{-1.0L / 3, 2.0L / 7}, {1e-300L, -1e300L}, {123456789.123456789L, 0}, {-0.0L, 5e-4900L}},
+        {{0.1L, 0.2L}, {0.3L, 0.4L}, {-6, 4}, {6, -4}, {1e4000L, -1e-4000L}},
+    };
+    int n = 0;
+    for (const Points& set : sets) {
+        SCOPED_TRACE(n);
+        points(set);
+        const QString path = home.filePath("points" + QString::number(n++) + ".crd");
+        support::ScriptedDialogs script;
+        script.expect_save_file(path);
+        window->SaveasButtonClick();
+        const QByteArray saved = contents(path);
+        points({{9, 9}});
+        script.expect_open_file(path);
+        window->OpenButtonClick();
+        EXPECT_EQ(form->scatter_count(), static_cast<int>(set.size()));
+        window->SaveButtonClick();
+        script.verify();
+        EXPECT_EQ(contents(path).toStdString(), saved.toStdString());
+    }
+}
+
 TEST_F(ScatterWindow, AFailedSaveShowsItsBoxAndKeepsTheOldFile)
 {
     points({{1, 2}});

@@ -104,6 +104,20 @@ TEST_F(LabelDrawing, CoordinateTexts)
     }
 }
 
+// Far beyond a turn the arc's steps would never reach the second ray:
+// drawing takes the directions within one turn.
+TEST_F(LabelDrawing, AngleDirectionsFarBeyondATurnDrawOneArc)
+{
+    for (extended huge : {1e17L, -1e17L, 1e4000L, -3e-4000L}) {
+        SCOPED_TRACE(static_cast<double>(huge));
+        Tbox_angle& g = angle(1, huge, -huge);
+        paper.calls.clear();
+        g.draw(surface, false);
+        EXPECT_FALSE(paper.calls.empty());
+        EXPECT_LT(paper.calls.size(), 1000u);
+    }
+}
+
 TEST_F(LabelDrawing, LongTextsAreCutAndTheBoxFitsTheCutText)
 {
     form.coordinate_digits = form.area_digits = form.angle_digits = form.length_digits = 18;

@@ -179,15 +179,15 @@ TEST_F(LabelRecords, AngleDirectionsAreBroughtIntoOneTurn)
         EXPECT_NEAR(static_cast<double>(Tbox_angle::direction_in_turn(c.stored)), static_cast<double>(c.read),
                     1e-12);
     }
-    // Far beyond a turn the 0.05 steps of the arc would never reach theta2.
-    for (extended huge : {1e17L, -1e17L, 1e4000L, -3e-4000L}) {
-        SCOPED_TRACE(static_cast<double>(huge));
-        const std::string text = "0 0 0 0\n1\n 1 " + real_to_text(huge) + " " + real_to_text(-huge) + " 0 0\n0\n";
+    // The record keeps the directions as stored, also far beyond a turn;
+    // drawing brings them into one.
+    for (extended stored : {-extended_pi / 2, 7.0L, 1e17L, -1e17L, 1e4000L, -3e-4000L}) {
+        SCOPED_TRACE(static_cast<double>(stored));
+        const std::string text =
+            "0 0 0 0\n1\n 1 " + real_to_text(stored) + " " + real_to_text(-stored) + " 0 0\n0\n";
         Tbox_angle& g = read_text(text, [&](TextReader& f) -> Tbox_angle& { return Tbox_angle::load(form.angles, form, f); });
-        EXPECT_GE(g.theta1, 0);
-        EXPECT_LT(g.theta1, turn);
-        EXPECT_GE(g.theta2, 0);
-        EXPECT_LT(g.theta2, turn);
+        EXPECT_EQ(g.theta1, stored);
+        EXPECT_EQ(g.theta2, -stored);
     }
 }
 
