@@ -108,7 +108,8 @@ public:
     void File1Click();
     void Save1Click();
     void Open1Click();
-    // The bound formula's short record written to the file at path.
+    // The bound formula's short record, laid out without the cursor, written
+    // to the file at path.
     void write_bound_formula(const QString& path);
 
     void after_button() override;

@@ -79,6 +79,10 @@ void Tedit_form::write_bound_formula(const QString& path)
     if (!formula)
         throw EError("No formula to save");
     Tformula& f = *formula;
+    // The file holds the formula as laid out without the cursor's stand-in,
+    // as a later Open lays it out again; then the window's own layout.
+    f.layout();
+    f.update_box();
     const std::int32_t tag = f.box.tag;
     if (file_box_tag)
         f.box.tag = *file_box_tag;
@@ -86,9 +90,11 @@ void Tedit_form::write_bound_formula(const QString& path)
         write_equation_file(path, f);
     } catch (...) {
         f.box.tag = tag;
+        after_button();
         throw;
     }
     f.box.tag = tag;
+    after_button();
 }
 
 void Tedit_form::Save1Click()

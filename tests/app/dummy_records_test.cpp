@@ -203,7 +203,8 @@ TEST_F(VariableRecords, SectionCountsAndTheWindowsTagCounter)
         if (c.accepted) {
             load_variables(file, form, into, counter);
             ASSERT_EQ(into.count(), c.count);
-            EXPECT_EQ(counter, 1 + c.count);
+            // The built-in variables take no box and no number.
+            EXPECT_EQ(counter, 1 + c.count - builtin_variable_count);
             EXPECT_EQ(into[3].name, "q");
             EXPECT_TRUE(file.eof());
         } else {
@@ -232,15 +233,10 @@ TEST_F(VariableRecords, SectionWrittenAndReadBack)
         EXPECT_EQ(back.name, variable(k).name);
         EXPECT_EQ(back.kind, variable(k).kind);
         EXPECT_EQ(real_to_text(back.range_high), real_to_text(variable(k).range_high));
-        ASSERT_NE(back.box, nullptr);
-        if (k >= variable_index::first_dummy) {
-            EXPECT_EQ(written([&](TextWriter& f) { back.save(f); }),
-                      written([&](TextWriter& f) { variable(k).save(f); }));
-        } else {
-            // A built-in variable keeps the reader's 2 x 2 box at (0, 0).
-            EXPECT_EQ(back.box->left, 0);
-            EXPECT_EQ(back.box->width, 2);
-        }
+        // Written back as read: a built-in variable without a box stays so.
+        EXPECT_EQ(written([&](TextWriter& f) { back.save(f); }),
+                  written([&](TextWriter& f) { variable(k).save(f); }));
+        EXPECT_EQ(back.box == nullptr, k < variable_index::first_dummy);
     }
 }
 

@@ -44,6 +44,20 @@ QByteArray record_of(const Tformula& f)
     return QByteArray::fromStdString(support::written([&](TextWriter& w) { f.save(w); }));
 }
 
+// The record that an equation file holds of the formula: laid out without
+// the entry window's cursor, with the box number tag.
+QByteArray file_record_of(Tformula& f, Tedit_form& window, int tag)
+{
+    const int own = f.box.tag;
+    f.layout();
+    f.update_box();
+    f.box.tag = tag;
+    const QByteArray record = record_of(f);
+    f.box.tag = own;
+    window.after_button();
+    return record;
+}
+
 // Writes half of the record and then fails, as a full disk does.
 qint64 fail_part_way(QIODevice& device, const char* data, qint64 size)
 {
@@ -163,7 +177,7 @@ TEST_F(EquationFiles, SaveAsWritesTheShortRecordAndNamesTheWindow)
     EXPECT_EQ(platform::dialog_folder(request), QDir::homePath());
     EXPECT_EQ(form.caption(), "Equation editor (" + path + ")");
     EXPECT_EQ(form.equation_file_name, path);
-    EXPECT_EQ(contents(path), record_of(formula));
+    EXPECT_EQ(contents(path), file_record_of(formula, form, formula.box.tag));
     EXPECT_TRUE(script.information_boxes().empty());
 }
 
@@ -177,7 +191,7 @@ TEST_F(EquationFiles, SaveWritesToTheRememberedNameWithoutAsking)
         support::ScriptedDialogs no_prompts;
         form.Save1->trigger();
     }
-    EXPECT_EQ(contents(path), record_of(formula));
+    EXPECT_EQ(contents(path), file_record_of(formula, form, formula.box.tag));
     EXPECT_EQ(form.caption(), "Equation editor (" + path + ")");
 }
 
@@ -190,7 +204,7 @@ TEST_F(EquationFiles, SaveWithoutANameActsAsSaveAs)
     form.Save1->trigger();
     EXPECT_EQ(script.file_requests().at(0).filter, "Equations |*.eqn");
     EXPECT_EQ(form.equation_file_name, path);
-    EXPECT_EQ(contents(path), record_of(formula));
+    EXPECT_EQ(contents(path), file_record_of(formula, form, formula.box.tag));
 }
 
 TEST_F(EquationFiles, CancelledDialogsChangeNothing)
@@ -249,7 +263,7 @@ TEST_F(EquationFiles, OpenReadsTheFileIntoTheBoundFormula)
     // Typing goes on after the last glyph, and Save writes to the opened file.
     type("+1");
     form.Save1->trigger();
-    EXPECT_EQ(contents(path), record_of(formula));
+    EXPECT_EQ(contents(path), file_record_of(formula, form, 99));
 }
 
 // An equation file the window wrote, opened into another formula and saved

@@ -205,7 +205,7 @@ TEST_F(Tform1Test, CancelledOrFailedScreenshotWritesNothing)
     // A file that cannot be written reaches the platform's default error message.
     const QString bad = dir.filePath("missing/shot.bmp");
     support::ScriptedDialogs script;
-    script.expect_save_file(bad).expect_error("Cannot create file \"" + bad + "\".");
+    script.expect_save_file(bad).expect_error("Cannot create the picture file: No such file or directory");
     type(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
     type(Qt::Key_P);
     script.verify();

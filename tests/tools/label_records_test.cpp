@@ -186,8 +186,8 @@ TEST_F(LabelRecords, AngleDirectionsAreBroughtIntoOneTurn)
         const std::string text =
             "0 0 0 0\n1\n 1 " + real_to_text(stored) + " " + real_to_text(-stored) + " 0 0\n0\n";
         Tbox_angle& g = read_text(text, [&](TextReader& f) -> Tbox_angle& { return Tbox_angle::load(form.angles, form, f); });
-        EXPECT_EQ(g.theta1, stored);
-        EXPECT_EQ(g.theta2, -stored);
+        EXPECT_EQ(real_to_text(g.theta1), real_to_text(stored));
+        EXPECT_EQ(real_to_text(g.theta2), real_to_text(-stored));
     }
 }
 

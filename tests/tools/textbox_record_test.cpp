@@ -158,7 +158,9 @@ TEST_F(TextboxRecord, AStyleFlagIsSetOnlyByOne)
     }
 }
 
-TEST_F(TextboxRecord, StyleValuesAreBroughtIntoTheEditorsRanges)
+// The record keeps the style as stored; drawing and the editor bring it
+// into the editor's ranges.
+TEST_F(TextboxRecord, StyleValuesAreKeptAndBoundWhereUsed)
 {
     struct Case {
         const char* name;
@@ -188,12 +190,17 @@ TEST_F(TextboxRecord, StyleValuesAreBroughtIntoTheEditorsRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Tbox_textbox& box = load(std::string("0 0 0 0\n1\n987654321\n") + c.values + "\n0\n");
-        EXPECT_EQ(box.style(), c.expected);
+        const std::string record = std::string("0 0 0 0\n1\n987654321\n") + c.values + "\n0\n";
+        Tbox_textbox& box = load(record);
+        EXPECT_EQ(written([&](TextWriter& f) { box.save(f); }), record);
+        Ttextbox_style bound = box.style();
+        bound.limit_to_editor_ranges();
+        EXPECT_EQ(bound, c.expected);
     }
-    EXPECT_EQ(load("0 0 0 0\n1\n2\n0\n").font_height, 6);   // the older layout too
-    EXPECT_EQ(load("0 0 0 0\n1\n-20\n0\n").font_height, 6);
-    EXPECT_EQ(load("0 0 0 0\n1\n900\n0\n").font_height, 256);
+    for (const int height : {2, -20, 900}) {  // the older layout too
+        Tbox_textbox& box = load("0 0 0 0\n1\n" + std::to_string(height) + "\n0\n");
+        EXPECT_EQ(box.font_height, height);
+    }
 }
 
 TEST_F(TextboxRecord, DamagedRecordsFailAndAppendNothing)
