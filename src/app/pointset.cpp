@@ -245,8 +245,11 @@ tpointset& tpointset::load(TextReader& file, Tcollection<tpointset>& graphs, TFo
 tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form,
                                   Tvariables& variables, bool full_formula)
 {
-    tpointset& g = graphs.add(std::make_unique<tpointset>());
-    const int own = graphs.count() - 1;
+    // The record is read into a graph of its own; it joins graphs, and the
+    // first graph of its pair is linked to it, only once the record is whole.
+    auto read = std::make_unique<tpointset>();
+    tpointset& g = *read;
+    const int own = graphs.count();
     const auto damaged = [] { throw EInOutError("Damaged graph record"); };
     // An index of a graph read before this one (itself too, when allowed).
     const auto earlier = [&](int index, bool self_allowed) -> tpointset* {
@@ -254,58 +257,54 @@ tpointset& tpointset::read_record(TextReader& file, Tcollection<tpointset>& grap
             return nullptr;
         if (index < -1 || index > own || (index == own && !self_allowed))
             damaged();
-        return &graphs[index];
+        return index == own ? &g : &graphs[index];
     };
-    try {
-        load_pen(file, g.pen);
-        g.owns_formula = file.read_flag_line();
-        g.is_partner = file.read_flag_line();
-        g.is_kept_solution = file.read_flag_line();
-        g.spare_flag = file.read_flag_line();
+    load_pen(file, g.pen);
+    g.owns_formula = file.read_flag_line();
+    g.is_partner = file.read_flag_line();
+    g.is_kept_solution = file.read_flag_line();
+    g.spare_flag = file.read_flag_line();
 
-        if (g.owns_formula) {
-            std::unique_ptr<Tformula> f = full_formula ? Tformula::loadb(file, &form, &form, &form)
-                                                       : Tformula::load(file, &form, &form, &form);
-            f->variables = &variables;
-            g.formula = f.release();
-            int err = 0;
-            g.formula->compile(err);
-            g.compile_error = static_cast<std::uint8_t>(err);
-            g.formula_owner_index = -1;
-        } else {
-            // The owner may come later in the file (a graph kept with Keep Old
-            // Graphs stays before its replot): the document reader joins the
-            // formulas once every graph is read.
-            g.formula_owner_index = file.read_int_line();
-            if (g.formula_owner_index < -1 || g.formula_owner_index == own)
-                damaged();
-        }
-
-        const int partner_index = file.read_int_line();
-        if (partner_index < -1)
+    if (g.owns_formula) {
+        std::unique_ptr<Tformula> f = full_formula ? Tformula::loadb(file, &form, &form, &form)
+                                                   : Tformula::load(file, &form, &form, &form);
+        f->variables = &variables;
+        g.formula = f.release();
+        int err = 0;
+        g.formula->compile(err);
+        g.compile_error = static_cast<std::uint8_t>(err);
+        g.formula_owner_index = -1;
+    } else {
+        // The owner may come later in the file (a graph kept with Keep Old
+        // Graphs stays before its replot): the document reader joins the
+        // formulas once every graph is read.
+        g.formula_owner_index = file.read_int_line();
+        if (g.formula_owner_index < -1 || g.formula_owner_index == own)
             damaged();
-        if (tpointset* first = earlier(file.read_int_line(), false)) {
-            g.first_of_pair = first;
-            first->partner = &g;
-        }
-        g.de_link = earlier(file.read_int_line(), true);
-
-        if (!g.is_partner) {
-            g.var_snapshot = Trealdata::load(file);
-            const int capacity = file.read_int_line();
-            const int increment = file.read_int_line();
-            if (capacity < 0 || capacity > Tdata::max_capacity || increment < 1)
-                damaged();
-            g.create_point_arrays(capacity, increment, true, 0);
-        }
-        read_pair(file, g.param_start, g.param_step);
-        read_pair(file, g.t_min, g.t_max);
-        read_pair(file, g.x0, g.y0);
-        g.gradient0 = file.read_real_line();
-        g.has_initial_conditions = true;
-    } catch (...) {
-        graphs.free(own);
-        throw;
     }
+
+    const int partner_index = file.read_int_line();
+    if (partner_index < -1)
+        damaged();
+    g.first_of_pair = earlier(file.read_int_line(), false);
+    g.de_link = earlier(file.read_int_line(), true);
+
+    if (!g.is_partner) {
+        g.var_snapshot = Trealdata::load(file);
+        const int capacity = file.read_int_line();
+        const int increment = file.read_int_line();
+        if (capacity < 0 || capacity > Tdata::max_capacity || increment < 1)
+            damaged();
+        g.create_point_arrays(capacity, increment, true, 0);
+    }
+    read_pair(file, g.param_start, g.param_step);
+    read_pair(file, g.t_min, g.t_max);
+    read_pair(file, g.x0, g.y0);
+    g.gradient0 = file.read_real_line();
+    g.has_initial_conditions = true;
+
+    graphs.add(std::move(read));
+    if (g.first_of_pair)
+        g.first_of_pair->partner = &g;
     return g;
 }

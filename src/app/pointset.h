@@ -49,12 +49,14 @@ public:
 
     // Graph record of the current document file.
     void saveb(TextWriter& file) const;
-    // Reads a graph record: the graph joins graphs first, so that its own
-    // index is known. A partner or link to a graph not read so far, sizes
-    // beyond the array limits or a damaged formula record fail the read; the
-    // graph is then taken out of graphs again and the error passed on. The
-    // index of the graph owning a shared formula is only kept (it may name a
-    // graph read later): the document reader checks it when it joins them.
+    // Reads a graph record into a new graph, whose index is the count of
+    // graphs; the graph joins graphs, and the first graph of its pair is
+    // linked to it, only once the record is whole. A partner or link to a
+    // graph not read so far, sizes beyond the array limits or a damaged
+    // formula record fail the read, leaving graphs as they were, and the
+    // error is passed on. The index of the graph owning a shared formula is
+    // only kept (it may name a graph read later): the document reader checks
+    // it when it joins them.
     static tpointset& loadb(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables);
     // The older file's variant, with the short formula record; read only.
     static tpointset& load(TextReader& file, Tcollection<tpointset>& graphs, TForm2& form, Tvariables& variables);

@@ -491,6 +491,64 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
     EXPECT_NO_THROW(tpointset::loadb(file, graphs, form, form.variables));
 }
 
+TEST_F(Graphs, AFailedRecordLeavesTheEarlierGraphsAlone)
+{
+    // A parametric pair, then a record that names the pair's first graph as
+    // its own first of pair and fails further on.
+    tpointset& first = graph();
+    first.formula = compiled("x=2t", formula_kind::parametric_x);
+    first.var_snapshot = std::make_unique<Trealdata>(0, 0, 1, 1, true);
+    tpointset& half = tpointset::CreatePartner(form.pointsets, form.graph_pen);
+    half.formula = compiled("y=t", formula_kind::parametric_y);
+    first.partner = &half;
+    half.first_of_pair = &first;
+    const std::string pair = written([&](TextWriter& f) {
+        first.saveb(f);
+        half.saveb(f);
+    });
+    const std::vector<std::string> claim = {"255", "1", "0", "0", "0", "0", "0", "-1", "0", "-1",
+                                            "0 0 0 1 1", "1", "1600", "1000", "0 0", "0 0", "0 0", "0"};
+    struct Case {
+        const char* name;
+        std::size_t line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"differential-equation link not yet read", 9, "5"},
+        {"capacity above the ceiling", 12, "64001"},
+        {"no increment", 13, "0"},
+        {"malformed parameter start", 14, "x 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (std::size_t i = 0; i < claim.size(); ++i)
+            text += (i == c.line ? std::string(c.text) : claim[i]) + "\n";
+        std::istringstream in(pair + text);
+        TextReader file(in);
+        Tcollection<tpointset> graphs;
+        tpointset& a = tpointset::loadb(file, graphs, form, form.variables);
+        tpointset& b = tpointset::loadb(file, graphs, form, form.variables);
+        EXPECT_THROW(tpointset::loadb(file, graphs, form, form.variables), EError);
+        EXPECT_EQ(graphs.count(), 2);
+        EXPECT_EQ(a.partner, &b);
+        EXPECT_EQ(b.first_of_pair, &a);
+        EXPECT_EQ(a.first_of_pair, nullptr);
+        EXPECT_EQ(b.partner, nullptr);
+    }
+    // Whole, the same record links the pair's first graph to itself.
+    std::string text;
+    for (const std::string& l : claim) text += l + "\n";
+    std::istringstream in(pair + text);
+    TextReader file(in);
+    Tcollection<tpointset> graphs;
+    tpointset& a = tpointset::loadb(file, graphs, form, form.variables);
+    tpointset::loadb(file, graphs, form, form.variables);
+    tpointset& c = tpointset::loadb(file, graphs, form, form.variables);
+    EXPECT_EQ(a.partner, &c);
+    EXPECT_EQ(c.first_of_pair, &a);
+}
+
 TEST_F(Graphs, FormulaRecordWithTooManyGlyphsFailsWithARangeError)
 {
     std::istringstream in("2\n202\n");
