@@ -102,7 +102,7 @@ __attribute__((noinline)) extended selection(int& flag, bool combinations, exten
 
 __attribute__((noinline)) extended bitwise(int& flag, int op, extended l, extended r)
 {
-    if (!fits_int64(l) || (op != glyph::bit_not && !fits_int64(r))) {
+    if (!fits_int64(l) || !fits_int64(r)) {
         flag = 1;
         return 0;
     }

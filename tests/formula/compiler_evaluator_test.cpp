@@ -347,6 +347,15 @@ TEST_F(FormulaValues, BitwiseOperations)
         {"y=(x{not}0)", {.x = 1e30L}, 0, true},
         // NOT takes a left and a right operand like the others.
         {"y=({not}x)", {.x = 5}, 0, true},
+        // Both operands of every operation must truncate into 64 bits.
+        {"y=(x{not}a)", {.x = 5, .a = 9e18L}, -6},
+        {"y=(x{not}a)", {.x = 5, .a = -9e18L}, -6},
+        {"y=(x{not}a)", {.x = 5, .a = 9223372036854775808.0L}, 0, true},
+        {"y=(x{not}a)", {.x = 5, .a = -9223372036854775808.0L}, 0, true},
+        {"y=(x{not}a)", {.x = 5, .a = 1e19L}, 0, true},
+        {"y=(x{not}a)", {.x = 5, .a = -1e30L}, 0, true},
+        {"y=(x{and}a)", {.x = 5, .a = 1e19L}, 0, true},
+        {"y=(x{xor}a)", {.x = 5, .a = -1e19L}, 0, true},
     });
 }
 
@@ -956,7 +965,7 @@ private:
     static extended bitwise(int& flag, int op, extended l, extended r)
     {
         constexpr extended bound = 9223372036854775808.0L;
-        if (!(l > -bound && l < bound) || (op != glyph::bit_not && !(r > -bound && r < bound))) {
+        if (!(l > -bound && l < bound) || !(r > -bound && r < bound)) {
             flag = 1;
             return 0;
         }
