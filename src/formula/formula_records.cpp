@@ -1,6 +1,7 @@
 #include "formula/formula_records.h"
 
 #include "formula/formula.h"
+#include "mathlib/constant_time.h"
 #include "mathlib/errors.h"
 #include "mathlib/text_values.h"
 #include "plotwindow/records.h"
@@ -220,8 +221,8 @@ bool is_protected_password(const std::string& line)
 bool password_matches(const std::string& stored, const std::string& typed)
 {
     if (!is_protected_password(stored))
-        return stored == typed;
+        return equal_in_constant_time(stored, typed);
     const std::size_t colon = stored.find(':', password_prefix.size());
     const std::string salt = stored.substr(password_prefix.size(), colon - password_prefix.size());
-    return digest(salt, typed) == stored.substr(colon + 1);
+    return equal_in_constant_time(digest(salt, typed), std::string_view(stored).substr(colon + 1));
 }

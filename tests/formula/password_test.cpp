@@ -37,6 +37,20 @@ TEST(ViewPassword, ProtectedFormHidesTheTextAndMatchesItExactly)
     EXPECT_FALSE(password_matches(umlaut, "paesswort"));
 }
 
+TEST(ViewPassword, ADigestChangedAtEitherEndIsRefused)
+{
+    const std::string stored = protect_password("abc");
+    const std::size_t start = stored.rfind(':') + 1;
+    for (const std::size_t at : {start, stored.size() - 1}) {
+        std::string changed = stored;
+        changed[at] = changed[at] == '0' ? '1' : '0';
+        SCOPED_TRACE(changed);
+        ASSERT_TRUE(is_protected_password(changed));
+        EXPECT_FALSE(password_matches(changed, "abc"));
+    }
+    EXPECT_TRUE(password_matches(stored, "abc"));
+}
+
 TEST(ViewPassword, EmptyPasswordIsNoPassword)
 {
     EXPECT_EQ(protect_password(""), "");
