@@ -176,6 +176,15 @@ bool TForm2::update_dummy()
         append_variables_right(*graph.formula, count, right);
         assignments.push_back({graph.formula, k, begin, right.size()});
     }
+    // A variable that no assignment names is not in error; its box and its
+    // graphs follow once its mark goes.
+    std::vector<char> mended(value.size(), 0);
+    for (int k = first; k < n; ++k) {
+        if (!assigned[at(k)] && variables[k].in_error) {
+            variables[k].in_error = false;
+            mended[at(k)] = 1;
+        }
+    }
 
     // Passes in collection order over the assignments not yet done; one is
     // ready once every dummy variable right of its "=" is done. Readiness
@@ -236,7 +245,7 @@ bool TForm2::update_dummy()
         mark_pointsets(changed_var);
     for (int k = first; k < n; ++k) {
         auto& variable = static_cast<Tbox_var&>(variables[k]);
-        if (variable.get_value() == value[at(k)])
+        if (variable.get_value() == value[at(k)] && !mended[at(k)])
             continue;
         variable.set_value(value[at(k)]);
         variable.draw(*this, *screen_canvas);

@@ -164,6 +164,14 @@ void TForm2::free_pointset(tpointset& graph)
     for (int i = 0; i < tangents.count(); ++i)
         if (tangents[i].pointset == &graph)
             tangents[i].pointset = nullptr;
+    // A variable whose assignment goes is no longer in error.
+    const Tformula* formula = graph.formula;
+    if (graph.owns_formula && formula && formula->formula_kind == formula_kind::assignment &&
+        formula->hyglif_count > 0) {
+        const int k = formula->hyglif_at(0).code - glyph::variable_0;
+        if (k >= variable_index::first_dummy && variables.valid_index(k))
+            variables[k].in_error = false;
+    }
     pointsets.free(graph);
 }
 

@@ -444,6 +444,63 @@ TEST_F(DummyVariables, FailingAssignmentMarksItsVariableInError)
     EXPECT_GT(graph(0).x_values->size, 0);
 }
 
+TEST_F(DummyVariables, AVariableIsNoLongerInErrorOnceItsFailingAssignmentGoes)
+{
+    // y = b x, then b = ln(a - 1) with a = 1: b is in error and the graph is
+    // empty. Each way of removing the assignment leaves b with a value that
+    // its graphs, old and new, plot with.
+    struct Case {
+        const char* how;
+        std::function<void()> remove;
+        bool solved_at_once;  // the command solves the assignments again
+    };
+    const Case cases[] = {
+        {"deleted from its popup menu",
+         [this] {
+             form->popup_graph = 1;
+             form->Delete1->trigger();
+         },
+         false},
+        {"emptied in the entry window",
+         [this] {
+             support::ScriptedDialogs script;
+             script.expect_modal("Tedit_form", support::enter("{AC}"));
+             form->popup_graph = 1;
+             form->EditFormula1->trigger();
+             script.verify();
+         },
+         true},
+        {"File > Clear", [this] { form->Clear1->trigger(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        clear_graphs();
+        variable("a").set_value(1);
+        variable("b").set_value(1);
+        new_equation("y=bx");
+        new_equation("b={ln}(a-1)");
+        ASSERT_EQ(graphs(), 2);
+        ASSERT_TRUE(variable("b").in_error);
+        ASSERT_EQ(graph(0).x_values->size, 0);
+
+        c.remove();
+        EXPECT_FALSE(variable("b").in_error);
+        EXPECT_EQ(box_text("b").substr(0, 4), "b = ");
+        if (c.solved_at_once) {
+            EXPECT_GT(graph(0).x_values->size, 100) << "the old graph is replotted";
+        }
+        if (graphs() == 0)
+            new_equation("y=bx");
+        ASSERT_EQ(graphs(), 1);
+        select("b");
+        EXPECT_TRUE(boxes_of([&] { form->addbutton->click(); }).empty());
+        EXPECT_EQ(value("b"), error_marker + 1);
+        EXPECT_GT(graph(0).x_values->size, 100);
+        new_equation("y=2bx");
+        EXPECT_GT(graph(1).x_values->size, 100);
+    }
+}
+
 TEST_F(DummyVariables, ExactlyTheGraphsUsingAChangedVariableAreReplotted)
 {
     new_equation("b=a+1");
