@@ -384,6 +384,22 @@ void mouse_press(TForm2& form, platform::MouseButton button, int x, int y)
 
 // ---- move -------------------------------------------------------------------------
 
+// The drag kinds that move a box.
+bool drags_a_box(int kind)
+{
+    switch (kind) {
+    case TForm2::drag::formula_label:
+    case TForm2::drag::variable_value:
+    case TForm2::drag::coordinate:
+    case TForm2::drag::area:
+    case TForm2::drag::angle:
+    case TForm2::drag::text_box:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void mouse_move(TForm2& form, int x, int y)
 {
     int kind = -1, index = -1;
@@ -426,21 +442,10 @@ void mouse_move(TForm2& form, int x, int y)
         break;
     }
 
-    switch (form.drag_kind) {
-    case TForm2::drag::formula_label:
-    case TForm2::drag::variable_value:
-    case TForm2::drag::coordinate:
-    case TForm2::drag::area:
-    case TForm2::drag::angle:
-    case TForm2::drag::text_box:
+    if (drags_a_box(form.drag_kind))
         form.box_movedotty(x - form.drag_dx, y - form.drag_dy, *dragged_box(form, form.drag_kind, form.drag_index));
-        break;
-    case TForm2::drag::chalk_stroke:
+    else if (form.drag_kind == TForm2::drag::chalk_stroke)
         form.chalk_move(x, y);
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- release ----------------------------------------------------------------------
@@ -513,12 +518,25 @@ void drop_box(TForm2& form, int x, int y)
     form.drag_kind = TForm2::drag::none;
 }
 
-void mouse_release(TForm2& form, platform::MouseButton button, int x, int y)
+// A path drawn by the last press survives that press's own release.
+void erase_armed_green(TForm2& form)
 {
-    // A path drawn by the last press survives that press's own release.
     if (form.green_shown && form.green_rubout_armed)
         form.rubout_green();
     form.green_rubout_armed = true;
+}
+
+void mouse_release(TForm2& form, platform::MouseButton button, int x, int y)
+{
+    // A box is put down before the path goes: the erasing repaint draws every
+    // box at its own place, and an outline still showing would stay behind.
+    if (button == platform::mbLeft && drags_a_box(form.drag_kind)) {
+        form.mouse_down = false;
+        drop_box(form, x, y);
+        erase_armed_green(form);
+        return;
+    }
+    erase_armed_green(form);
     if (button != platform::mbLeft)
         return;
     form.mouse_down = false;

@@ -10,6 +10,7 @@
 
 #include "../app/main_window_fixture.h"
 #include "support/mouse.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_dialogs.h"
 #include "measuring_graphs.h"
 #include "unit_view.h"
@@ -261,6 +262,55 @@ TEST_F(AreaTool, TheAngleAndLengthButtonsEraseAShownPathFirst)
         button->click();
         EXPECT_FALSE(form->green_shown);
         EXPECT_EQ(green_pixels(), 0);
+    }
+}
+
+TEST_F(AreaTool, ANewLabelDraggedWhileItsPathShowsLandsWhereItIsDropped)
+{
+    // The release of the drag erases the path; the label neither goes back
+    // to where it was made nor leaves its outline behind.
+    struct Case {
+        const char* tool;
+        QToolButton* TForm2::*button;
+        std::vector<QPoint> clicks;
+    };
+    const Case cases[] = {
+        {"area",
+         &TForm2::SpeedButton5,
+         {{400, 300}, {420, 317}, {500, 317}, {517, 304}, {413, 203}, {400, 230}, {400, 300}, {420, 317}}},
+        {"length", &TForm2::SpeedButton19, {at(0, -1), at(0.3L, 1.7L), at(1.7L, 0.3L), at(-1, 0)}},
+    };
+    new_equation("y=2-x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        form->areas.clear();
+        form->repaint_now();
+        (form->*c.button)->click();
+        for (QPoint p : c.clicks)
+            click(p);
+        ASSERT_EQ(form->areas.count(), 1);
+        ASSERT_TRUE(form->green_shown);
+        ASSERT_TRUE(form->green_rubout_armed);
+        const Tbox_area& label = form->areas[0];
+        const QPoint from(label.box.left + label.box.width / 2, label.box.top + label.box.height / 2);
+        const QPoint to = from + QPoint(-150, 120);
+        support::mouse_drag(*form, from, to);
+
+        EXPECT_FALSE(form->green_shown);
+        EXPECT_EQ(green_pixels(), 0);
+        // The anchor is the drop point; the box is centred on the anchor's
+        // pixel, which the mapping may put one pixel off.
+        EXPECT_EQ(label.x, form->getx(to.x()));
+        EXPECT_EQ(label.y, form->gety(to.y()));
+        const QPoint centre(label.box.left + label.box.width / 2, label.box.top + label.box.height / 2);
+        EXPECT_EQ(centre, at(label.x, label.y));
+        EXPECT_LE((centre - to).manhattanLength(), 2);
+        // What a full paint shows: no outline anywhere.
+        const QImage dropped = form->image().copy();
+        form->repaint_now();
+        idle_until_done();
+        EXPECT_EQ(support::image_difference(dropped, form->image()), "");
+        form->SpeedButton8->click();
     }
 }
 
