@@ -1148,6 +1148,7 @@ public:
           *Scatter1 = nullptr, *Chalkboard1 = nullptr, *Frames1 = nullptr, *Help1Menu = nullptr;
     QAction *Open1 = nullptr, *Save1 = nullptr, *Saveas1 = nullptr, *Saveasbmp1 = nullptr, *Saveasjpg1 = nullptr,
             *Print1 = nullptr, *PrinterSetup1 = nullptr, *Clear1 = nullptr, *Exit2 = nullptr;
+    QAction* SaveasSVG1 = nullptr; // has no action
     QAction* Formula1 = nullptr;
     QAction *Changescale1 = nullptr, *Zoomin1 = nullptr, *Zoomout1 = nullptr, *hw11 = nullptr,
             *Plainpaper1 = nullptr, *Dottedpaper1 = nullptr, *Squaredpaper1 = nullptr;

@@ -96,6 +96,7 @@ void TForm2::create_controls()
     Saveas1 = item(File1, "Saveas1", "Save as...");
     Saveasbmp1 = item(File1, "Saveasbmp1", "Save as .bmp...");
     Saveasjpg1 = item(File1, "Saveasjpg1", "Save as .jpg...");
+    SaveasSVG1 = item(File1, "SaveasSVG1", "Save as .SVG");
     File1->addSeparator();
     Print1 = item(File1, "Print1", "Print");
     PrinterSetup1 = item(File1, "PrinterSetup1", "Printer Setup...");
@@ -175,8 +176,16 @@ void TForm2::create_controls()
     ToolPanel->setAutoFillBackground(true);
     tool_group = new QButtonGroup(this);
     tool_group->setExclusive(true);
+    // At most one paper button is down, and all may be up.
     paper_group = new QButtonGroup(this);
     paper_group->setExclusive(false);
+    connect(paper_group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* down, bool checked) {
+        if (!checked)
+            return;
+        for (QAbstractButton* other : paper_group->buttons())
+            if (other != down)
+                other->setChecked(false);
+    });
     scatter_style_group = new QButtonGroup(this);
     scatter_style_group->setExclusive(true);
 

@@ -106,6 +106,11 @@ void TForm2::zoom_rectangle(int mode, int px, int py, int bx, int by)
 {
     if (std::abs(px - bx) <= least_zoom_drag || std::abs(py - by) <= least_zoom_drag)
         return;
+    // The rectangle by its top-left and bottom-right corners, however drawn.
+    if (px > bx)
+        std::swap(px, bx);
+    if (py > by)
+        std::swap(py, by);
     extended nx_min = 0, nx_max = 0, ny_min = 0, ny_max = 0;
     if (mode == 2) {
         nx_min = getx(px);

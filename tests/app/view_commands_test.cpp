@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QButtonGroup>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,6 +158,38 @@ TEST_F(ViewCommands, ZoomRectangleDrawnBackwardsGivesTheSameView)
     expect_view(view(), forwards, 1e-12);
 }
 
+TEST_F(ViewCommands, EveryWayOfDrawingAZoomRectangleGivesOneView)
+{
+    // x -6 .. 6 over 800 columns: zooming out onto columns 300 .. 700 puts
+    // the old width of 12 into 400 pixels, from -15 to 9.
+    struct Corners {
+        const char* name;
+        QPoint from, to;
+    };
+    const Corners ways[] = {
+        {"top left to bottom right", {300, 100}, {700, 400}},
+        {"bottom right to top left", {700, 400}, {300, 100}},
+        {"top right to bottom left", {700, 100}, {300, 400}},
+        {"bottom left to top right", {300, 400}, {700, 100}},
+    };
+    for (QAction* command : {form->Zoomin1, form->Zoomout1}) {
+        SCOPED_TRACE(command->text().toStdString());
+        std::vector<View> views;
+        for (const Corners& way : ways) {
+            SCOPED_TRACE(way.name);
+            set_view({-6, 6, -4, 4});
+            zoom(command, way.from, way.to);
+            views.push_back(view());
+            expect_view(views.back(), views.front(), 1e-12);
+            EXPECT_LT(view().x_min, view().x_max);
+        }
+        if (command == form->Zoomout1) {
+            EXPECT_NEAR(double(views.front().x_min), -15, 1e-12);
+            EXPECT_NEAR(double(views.front().x_max), 9, 1e-12);
+        }
+    }
+}
+
 TEST_F(ViewCommands, ZoomOutOntoHalfTheClientAreaDoublesBothRanges)
 {
     const View before = view();
@@ -229,6 +264,8 @@ TEST_F(ViewCommands, PaperFlagsFollowTheButtons)
         {false, false, false, false, false, 0},  {true, false, false, true, false, 79},
         {true, false, false, false, true, 143},  {false, false, false, true, true, 0},
     };
+    // Any state of the buttons, past the group that keeps one down at most.
+    const QSignalBlocker quiet(form->paper_group);
     for (const Case& c : cases) {
         form->SpeedButton9->setChecked(c.axes);
         form->SpeedButton10->setChecked(c.dotted);
@@ -252,6 +289,38 @@ TEST_F(ViewCommands, MenuPutsTheButtonDownAndRepaints)
     EXPECT_FALSE(form->SpeedButton11->isChecked());
     EXPECT_EQ(form->axes_flags & 0xFF, 0);
     EXPECT_EQ(painted_pixels(), 0);
+}
+
+TEST_F(ViewCommands, AtMostOnePaperButtonIsDown)
+{
+    QToolButton* const standard = form->SpeedButton9;
+    QToolButton* const dotted = form->SpeedButton10;
+    QToolButton* const squared = form->SpeedButton11;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QToolButton* down;  // nullptr: none
+        std::int32_t paper;
+    };
+    const Step steps[] = {
+        {"dotted button", [&] { dotted->click(); }, dotted, TForm3::dotted_paper},
+        {"squared button", [&] { squared->click(); }, squared, TForm3::squared_paper},
+        {"standard button", [&] { standard->click(); }, standard, 0},
+        {"standard button again", [&] { standard->click(); }, nullptr, 0},
+        {"Squared Paper menu item", [&] { form->Squaredpaper1->trigger(); }, squared, TForm3::squared_paper},
+        {"Dotted Paper menu item", [&] { form->Dottedpaper1->trigger(); }, dotted, TForm3::dotted_paper},
+        {"Plain Paper menu item", [&] { form->Plainpaper1->trigger(); }, standard, 0},
+        {"dotted button twice", [&] { dotted->click(); dotted->click(); }, nullptr, 0},
+    };
+    ASSERT_TRUE(standard->isChecked());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (QToolButton* b : {standard, dotted, squared})
+            EXPECT_EQ(b->isChecked(), b == step.down) << b->objectName().toStdString();
+        EXPECT_EQ(form->axes_flags & (TForm3::dotted_paper | TForm3::squared_paper), step.paper);
+        EXPECT_EQ((form->axes_flags & 0xF) != 0, step.down != nullptr);
+    }
 }
 
 // ---- paper drag --------------------------------------------------------------------------

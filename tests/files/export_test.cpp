@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,28 @@ TEST_F(PictureExport, CancelledDialogSavesNothing)
     form->Saveasbmp1->trigger();
     EXPECT_EQ(form->picture_file_name, "kept.bmp");
     EXPECT_TRUE(QDir(home.path()).entryList({"*.bmp", "*.jpg"}).isEmpty());
+}
+
+TEST_F(PictureExport, SaveAsSvgStandsInTheFileMenuAndDoesNothing)
+{
+    QStringList items;
+    QAction* svg = nullptr;
+    for (QAction* a : form->File1->actions()) {
+        items << a->text();
+        if (a->text() == "Save as .SVG")
+            svg = a;
+    }
+    ASSERT_NE(svg, nullptr) << items.join(", ").toStdString();
+    EXPECT_EQ(items.indexOf("Save as .SVG"), items.indexOf("Save as .jpg...") + 1);
+    EXPECT_TRUE(svg->isEnabled());
+
+    const QImage before = form->image().copy();
+    const QStringList files = QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    support::ScriptedDialogs script;  // any dialog would fail the test
+    svg->trigger();
+    EXPECT_TRUE(script.log().isEmpty()) << script.log().join("; ").toStdString();
+    EXPECT_EQ(form->image(), before);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
 }
 
 // The segments of a JPEG file up to the start of the scan: marker and contents.
