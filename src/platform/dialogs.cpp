@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -22,6 +21,11 @@
 namespace platform {
 
 DialogService::~DialogService() = default;
+
+int DialogService::information_question(const QString& text)
+{
+    return question(text);
+}
 
 namespace {
 
@@ -170,6 +174,13 @@ public:
         return answer == QMessageBox::Yes ? mrYes : mrNo;
     }
 
+    int information_question(const QString& text) override
+    {
+        const int answer = run_box(QMessageBox::Information, QStringLiteral("Information"), text,
+                                   QMessageBox::Yes | QMessageBox::No);
+        return answer == QMessageBox::Yes ? mrYes : mrNo;
+    }
+
     void message(const QString& text, const QString& caption) override
     {
         run_box(QMessageBox::NoIcon, caption.isEmpty() ? application_title() : caption, text,
@@ -196,10 +207,10 @@ public:
         return run_file_dialog(request, QFileDialog::AcceptSave);
     }
 
+    // Shown also with no printer installed: the dialog offers printing to a
+    // PDF file.
     bool printer_setup(QPrinter& printer) override
     {
-        if (QPrinterInfo::availablePrinters().isEmpty())
-            return false;
         keep_qt_settings_for_this_run();
         QPrintDialog dialog(&printer, dialog_parent());
         return dialog.exec() == QDialog::Accepted;

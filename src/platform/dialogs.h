@@ -37,6 +37,9 @@ public:
     // Yes/No question: mrYes or mrNo. An empty caption gives the standard
     // confirmation dialog; a caption gives a plain message box so captioned.
     virtual int question(const QString& text, const QString& caption = QString()) = 0;
+    // Yes/No question with the information icon, captioned "Information":
+    // mrYes or mrNo. A service that shows no icons asks it as question(text).
+    virtual int information_question(const QString& text);
     // Plain message with an OK button; an empty caption gives the title of
     // the application.
     virtual void message(const QString& text, const QString& caption = QString()) = 0;
@@ -49,8 +52,8 @@ public:
     virtual QString open_file(const FileDialogRequest& request) = 0;
     virtual QString save_file(const FileDialogRequest& request) = 0;
 
-    // Lets the user choose and set up the printer; false when cancelled or
-    // when there is no printer.
+    // Lets the user choose and set up the printer, or a PDF file to print
+    // to; false when cancelled.
     virtual bool printer_setup(QPrinter& printer) = 0;
 };
 

@@ -177,7 +177,7 @@ bool Tparameter_trace::closes_loop(extended v, extended step, extended end)
             close = true;
         } else if (form_.check_loops) {
             form_.pen_reset_needed = true;
-            close = platform::dialogs().question(closed_loop_question) == platform::mrYes;
+            close = platform::dialogs().information_question(closed_loop_question) == platform::mrYes;
         }
     }
     if (close) {

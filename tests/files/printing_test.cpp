@@ -8,10 +8,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <utility>
@@ -159,6 +162,105 @@ TEST_F(Printing, PrinterSetupGoesThroughTheDialogService)
     support::ScriptedDialogs script;
     script.expect_printer_setup(false);
     form->PrinterSetup1->trigger();
+}
+
+// Whether the colours differ by at most tolerance in each of red, green and blue.
+bool close_colours(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Pixels of the image within area whose colour lies within tolerance of c.
+int count_near(const QImage& image, platform::Colour c, QRect area, int tolerance)
+{
+    const QRgb want = platform::to_rgb(c);
+    area &= image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += close_colours(image.pixel(x, y), want, tolerance);
+    return n;
+}
+
+// Pixels within area tinted towards the colour c, whose channels are each
+// high or 0: every high channel of c at least 40 above every other one, as a
+// thin line of c keeps its hue in a JPEG picture when not its colour.
+int count_tinted(const QImage& image, platform::Colour c, QRect area)
+{
+    const QRgb want = platform::to_rgb(c);
+    const int wanted[] = {qRed(want), qGreen(want), qBlue(want)};
+    area &= image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int got[] = {qRed(p), qGreen(p), qBlue(p)};
+            int high = 255, low = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (wanted[i] >= 128)
+                    high = std::min(high, got[i]);
+                else
+                    low = std::max(low, got[i]);
+            }
+            n += high >= low + 40;
+        }
+    return n;
+}
+
+TEST_F(Printing, APdfFileChosenInPrinterSetupReceivesThePictureAndTheFooter)
+{
+    // No file chosen yet, as at start-up; the user picks "Print to File
+    // (PDF)" in the dialog and names the file.
+    const QString chosen = home.filePath("chosen.pdf");
+    platform::printer().set_output_file(QString());
+    {
+        support::ScriptedDialogs script;
+        script.expect_printer_setup([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(chosen);
+        });
+        form->PrinterSetup1->trigger();
+    }
+    EXPECT_TRUE(print().empty());
+    ASSERT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("print.pdf")));
+
+    // The PDF's page as a viewer shows it, one pixel a point.
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils, installed by scripts/setup) is needed";
+    const QString base = home.filePath("shown");
+    QProcess render;
+    render.start(pdftoppm, {"-r", "72", "-png", "-singlefile", chosen, base});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage shown(base + ".png");
+    ASSERT_EQ(shown.size(), QSize(800, 900));
+
+    // The page goes into the PDF as a JPEG picture: flat colours come back
+    // close, thin lines keep their hue. The picture at twice its size: curve,
+    // chalk, text box and shading.
+    for (const extended x : {-2.0L, 1.0L}) {
+        const QPoint p = pixel(x, std::sin(x)) * 2;
+        EXPECT_GT(count_tinted(shown, curve_colour, QRect(p - QPoint(4, 4), QSize(9, 9))), 0) << double(x);
+    }
+    EXPECT_GT(count_tinted(shown, chalk_colour, QRect(198, 118, 5, 5)), 0);
+    EXPECT_GT(count_near(shown, back_colour, QRect(404, 84, 5, 5), 16), 0);
+    EXPECT_GT(count_tinted(shown, region_colour, region_area(2)), 0);
+    // The footer's text along the bottom edge, below a blank band.
+    const int footer_height = platform::printer().canvas().text_height(form->print_footer());
+    ASSERT_GT(footer_height, 0);
+    const QRect band(0, 600, 800, 900 - footer_height - 8 - 600);
+    EXPECT_EQ(count_near(shown, platform::clWhite, band, 16), band.width() * band.height());
+    EXPECT_GT(count_near(shown, platform::clBlack, QRect(0, 900 - footer_height, 800, footer_height), 90), 20);
+    // On the whole the page the printer drew.
+    long long difference = 0;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const QRgb a = shown.pixel(x, y), b = page().pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(double(difference) / (3.0 * 800 * 900), 4.0) << "mean difference a channel";
 }
 
 // Last: a drawing that fails halfway through the page drops the job.

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -393,13 +394,109 @@ TEST(QtDialogs, DialogFolder)
     EXPECT_EQ(platform::dialog_folder({dir.path() + "/missing", {}, {}, {}, {}}), QDir::homePath());
 }
 
-TEST(QtDialogs, PrinterSetupWithoutPrinterIsRefused)
+TEST(QtDialogs, PrinterSetupShowsThePrintDialogAlsoWithoutAPrinter)
 {
     RealDialogs real;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath("chosen.pdf");
     QPrinter printer;
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
+    printer.setOutputFileName(chosen);
+    bool shown = false;
+    when_shown([&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog)
+            dialog->accept();
+        else if (QWidget* other = QApplication::activeModalWidget())
+            other->close();
+    });
+    EXPECT_TRUE(platform::dialogs().printer_setup(printer));
+    QCoreApplication::processEvents();  // the work runs now if no dialog came
+    EXPECT_TRUE(shown);
+    // Printing goes to what was chosen: the file offered.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer.outputFileName(), chosen);
+    }
+
+    when_shown([&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
     EXPECT_FALSE(platform::dialogs().printer_setup(printer));
+    QCoreApplication::processEvents();
+}
+
+TEST(QtDialogs, QuestionsShowTheirIconsAndCaptions)
+{
+    RealDialogs real;
+    struct Case {
+        const char* what;
+        std::function<int()> ask;
+        QMessageBox::Icon icon;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"confirmation", [] { return platform::dialogs().question("Close Kurvex ?"); }, QMessageBox::Question,
+         "Confirm"},
+        {"captioned", [] { return platform::dialogs().question("Remove it ?", "Delete"); }, QMessageBox::NoIcon,
+         "Delete"},
+        {"information",
+         [] { return platform::dialogs().information_question("Closed loop : Do you wish to stop here"); },
+         QMessageBox::Information, "Information"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QString caption;
+        bool both_buttons = false;
+        when_shown([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box shown";
+                return;
+            }
+            icon = box->icon();
+            caption = box->windowTitle();
+            both_buttons = box->button(QMessageBox::Yes) && box->button(QMessageBox::No);
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(c.ask(), platform::mrYes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(both_buttons);
+    }
+}
+
+TEST(DialogService, AnInformationQuestionIsAPlainQuestionWhereNoIconsAreShown)
+{
+    // A service that shows no icons gets the question through question().
+    class Plain final : public platform::DialogService {
+    public:
+        QStringList asked;
+        int show_modal(QWidget&) override { return platform::mrCancel; }
+        bool end_modal(QWidget&, int) override { return false; }
+        int question(const QString& text, const QString& caption) override
+        {
+            asked << text + "|" + caption;
+            return platform::mrYes;
+        }
+        void message(const QString&, const QString&) override {}
+        void error(const QString&) override {}
+        void fatal(const QString&) override {}
+        QString open_file(const platform::FileDialogRequest&) override { return {}; }
+        QString save_file(const platform::FileDialogRequest&) override { return {}; }
+        bool printer_setup(QPrinter&) override { return false; }
+    } plain;
+    EXPECT_EQ(plain.information_question("Stop ?"), platform::mrYes);
+    EXPECT_EQ(plain.asked, QStringList{"Stop ?|"});
+
+    ScriptedDialogs script;
+    script.expect_information_question("Stop ?", platform::mrNo);
+    EXPECT_EQ(platform::dialogs().information_question("Stop ?"), platform::mrNo);
+    EXPECT_EQ(script.log(), QStringList{"information question \"Stop ?\""});
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
 TEST_F(ParametricTracer, CircleOverTwentyUnitsOfTAsksAtEveryPassOverItsStart)
 {
     for (int i = 0; i < 3; ++i)
-        script.expect_question(loop_question, platform::mrNo);
+        script.expect_information_question(loop_question, platform::mrNo);
     tpointset& g = plot_circle();
     script.verify();
 
@@ -80,8 +80,8 @@ TEST_F(ParametricTracer, YesClosesTheLoopAtThatPass)
     for (const Case& c : {Case{0, 498, -3.7088608}, Case{1, 994, 2.5696203}, Case{2, 1491, 8.8607595}}) {
         SCOPED_TRACE(c.passes_declined);
         for (int i = 0; i < c.passes_declined; ++i)
-            script.expect_question(loop_question, platform::mrNo);
-        script.expect_question(loop_question, platform::mrYes);
+            script.expect_information_question(loop_question, platform::mrNo);
+        script.expect_information_question(loop_question, platform::mrYes);
         tpointset& g = plot_circle();
         script.verify();
         ASSERT_EQ(g.x_values->size, c.points);
@@ -122,7 +122,7 @@ TEST_F(ParametricTracer, ALoopNeedsTheCurveToRunAlongItsFirstStep)
     // The figure eight x = sin t, y = sin 2t crosses its start at t = pi in
     // another direction (the cosine test refuses it) and comes back along
     // its first step at t = 2 pi.
-    script.expect_question(loop_question, platform::mrYes);
+    script.expect_information_question(loop_question, platform::mrYes);
     tpointset& g = plot_pair("x={sin}t", "y={sin}(2t)", 0, 10);
     script.verify();
     const int n = g.x_values->size;
@@ -300,7 +300,7 @@ TEST_F(ParametricTracer, TracedLiveInItsPenAndMadeTheCurrentParametricGraph)
 {
     form.graph_pen.colour = platform::clBlue;
     form.SpeedButton31->setEnabled(false);
-    script.expect_question(loop_question, platform::mrYes);
+    script.expect_information_question(loop_question, platform::mrYes);
     tpointset& g = plot_pair("x=3{cos}t", "y=3{sin}t", -10, 10);
     EXPECT_EQ(form.param_pointset, &g);
     EXPECT_TRUE(form.SpeedButton31->isEnabled());

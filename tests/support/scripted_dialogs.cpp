@@ -100,6 +100,18 @@ ScriptedDialogs& ScriptedDialogs::expect_printer_setup(bool accepted)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expect_printer_setup(PrinterWork choose)
+{
+    script_.push_back({Kind::printer_setup, {}, 0, platform::mrNone, {}, true, {}, std::move(choose)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expect_information_question(const QString& text, int answer)
+{
+    script_.push_back({Kind::information_question, text, 0, answer, {}, false, {}});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expect_modal(const QString& window, WindowWork work, int result)
 {
     script_.push_back({Kind::modal, window, 0, result, {}, false, std::move(work)});
@@ -148,6 +160,7 @@ QString ScriptedDialogs::describe(const Expectation& e)
 {
     switch (e.kind) {
     case Kind::question: return QStringLiteral("question ") + quoted(e.text);
+    case Kind::information_question: return QStringLiteral("information question ") + quoted(e.text);
     case Kind::message: return QStringLiteral("message ") + quoted(e.text);
     case Kind::error: return QStringLiteral("error ") + quoted(e.text);
     case Kind::fatal: return QStringLiteral("fatal error ") + quoted(e.text);
@@ -280,6 +293,16 @@ int ScriptedDialogs::question(const QString& text, const QString& caption)
     return platform::mrNo;
 }
 
+int ScriptedDialogs::information_question(const QString& text)
+{
+    const QString what = QStringLiteral("information question ") + quoted(text);
+    log_ << what;
+    if (next_is(Kind::information_question) && script_.front().text == text)
+        return take().answer;
+    unexpected(what);
+    return platform::mrNo;
+}
+
 void ScriptedDialogs::message(const QString& text, const QString& caption)
 {
     QString what = QStringLiteral("message ") + quoted(text);
@@ -335,11 +358,15 @@ QString ScriptedDialogs::save_file(const platform::FileDialogRequest& request)
     return QString();
 }
 
-bool ScriptedDialogs::printer_setup(QPrinter&)
+bool ScriptedDialogs::printer_setup(QPrinter& printer)
 {
     log_ << QStringLiteral("printer setup");
-    if (next_is(Kind::printer_setup))
-        return take().flag;
+    if (next_is(Kind::printer_setup)) {
+        const Expectation e = take();
+        if (e.printer_work)
+            e.printer_work(printer);
+        return e.flag;
+    }
     unexpected(QStringLiteral("printer setup"));
     return false;
 }

@@ -37,6 +37,8 @@ struct InformationBoxRecord {
 class ScriptedDialogs final : public platform::DialogService {
 public:
     using WindowWork = std::function<void(QWidget&)>;
+    // What the user chooses in the printer setup dialog.
+    using PrinterWork = std::function<void(QPrinter&)>;
 
     // Installs itself in place of the current service.
     ScriptedDialogs();
@@ -56,6 +58,10 @@ public:
     ScriptedDialogs& expect_open_file(const QString& path);
     ScriptedDialogs& expect_save_file(const QString& path);
     ScriptedDialogs& expect_printer_setup(bool accepted);
+    // The dialog accepted after choose has set the printer up.
+    ScriptedDialogs& expect_printer_setup(PrinterWork choose);
+    // A question shown with the information icon.
+    ScriptedDialogs& expect_information_question(const QString& text, int answer);
     // A modal window named by its objectName, class name or caption. The
     // window is shown (its show handler runs), work runs on it, and the
     // result is the one work ended it with through end_modal, else result.
@@ -85,6 +91,7 @@ public:
     int show_modal(QWidget& window) override;
     bool end_modal(QWidget& window, int result) override;
     int question(const QString& text, const QString& caption) override;
+    int information_question(const QString& text) override;
     void message(const QString& text, const QString& caption) override;
     void error(const QString& text) override;
     void fatal(const QString& text) override;
@@ -93,7 +100,18 @@ public:
     bool printer_setup(QPrinter& printer) override;
 
 private:
-    enum class Kind { question, message, error, fatal, open_file, save_file, printer_setup, modal, box };
+    enum class Kind {
+        question,
+        information_question,
+        message,
+        error,
+        fatal,
+        open_file,
+        save_file,
+        printer_setup,
+        modal,
+        box
+    };
 
     struct Expectation {
         Kind kind;
@@ -103,6 +121,7 @@ private:
         QString path;
         bool flag = false; // printer accepted; box ticked
         WindowWork work;
+        PrinterWork printer_work = {};
     };
 
     struct Run {
