@@ -107,15 +107,28 @@ Tscatter_stats scatter_statistics(const Trealdata& xs, const Trealdata& ys, std:
         sy += ys[i];
         syy += ys[i] * ys[i];
     }
-    const extended mean_x = sx / n, mean_y = sy / n;
-    // Rounding can leave a tiny negative variance for equal values.
-    const extended var_x = std::max(sxx / n - mean_x * mean_x, extended{0});
-    const extended var_y = std::max(syy / n - mean_y * mean_y, extended{0});
-    const extended dev_x = std::sqrt(var_x), dev_y = std::sqrt(var_y);
-    extended sxy = 0;
-    for (std::int32_t i = 0; i < n; ++i)
-        sxy += (xs[i] - mean_x) * (ys[i] - mean_y);
+    // The means corrected by the mean deviation from them, so that equal
+    // values deviate by exactly 0.
+    extended mean_x = sx / n, mean_y = sy / n;
+    extended off_x = 0, off_y = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        off_x += xs[i] - mean_x;
+        off_y += ys[i] - mean_y;
+    }
+    mean_x += off_x / n;
+    mean_y += off_y / n;
+    // Deviations from the means, so that data far from 0 keep their digits.
+    extended var_x = 0, var_y = 0, sxy = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const extended dx = xs[i] - mean_x, dy = ys[i] - mean_y;
+        var_x += dx * dx;
+        var_y += dy * dy;
+        sxy += dx * dy;
+    }
+    var_x /= n;
+    var_y /= n;
     sxy /= n;
+    const extended dev_x = std::sqrt(var_x), dev_y = std::sqrt(var_y);
     int err = 0;
     const extended r = safe_divide(err, sxy, dev_x * dev_y);
     s.sum_x = general(sx);

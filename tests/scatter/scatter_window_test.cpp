@@ -68,6 +68,28 @@ TEST(ScatterStatistics, PopulationFormsWithSixDigits)
     }
 }
 
+TEST(ScatterStatistics, AnOffsetChangesNeitherSpreadNorCorrelation)
+{
+    // x = 1 .. 6 with a nearly straight y, shifted together: the sums and
+    // means move, the variances, deviations, covariance and r do not.
+    const extended xs[] = {1, 2, 3, 4, 5, 6};
+    const extended ys[] = {2.1L, 3.9L, 6.2L, 7.8L, 10.1L, 12.2L};
+    const auto spread = [&](extended offset) {
+        Points points;
+        for (int i = 0; i < 6; ++i)
+            points.emplace_back(offset + xs[i], offset + ys[i]);
+        const Arrays arrays(points);
+        const Tscatter_stats s = scatter_statistics(arrays.x, arrays.y, arrays.x.size);
+        return std::vector<QString>{s.var_x, s.dev_x, s.var_y, s.dev_y, s.cov, s.r};
+    };
+    const std::vector<QString> plain = spread(0);
+    ASSERT_EQ(plain[0], "2.91667");
+    for (const extended offset : {1e4L, 1e8L, 1e9L, -1e9L, 1e12L}) {
+        SCOPED_TRACE(static_cast<double>(offset));
+        EXPECT_EQ(spread(offset), plain);
+    }
+}
+
 class ScatterWindow : public support::MainWindowTest {
 protected:
     void SetUp() override
