@@ -500,10 +500,16 @@ void TForm2::new_any_diff_soln(tpointset& graph, bool replot, extended x0, exten
                 de_pointset = &fresh;
                 target = &fresh;
             } else {
-                const platform::Colour colour = graph.pen.colour;
+                // A line drawn the other way may take other pixels at its
+                // steps: the white pen is wider than the trace's, and the
+                // direction field it cut through is drawn again.
+                const platform::Pen pen = graph.pen;
                 graph.pen.colour = platform::clWhite;
+                graph.pen.width = pen.width + 2;
                 graph.draw(*this, *screen_canvas);
-                graph.pen.colour = colour;
+                graph.pen = pen;
+                if (formula && formula->formula_kind == formula_kind::first_order_de)
+                    dydxfxy(graph, false, true, *screen_canvas);
                 repaint_requested = true;
                 empty_points(graph);
             }

@@ -318,6 +318,63 @@ TEST_F(DifferentialEquations, NewInitialConditionsReplaceTheSolutionAndEraseItIn
     EXPECT_EQ(form.canvas().pen.colour, form.saved_pen.colour);
 }
 
+TEST_F(DifferentialEquations, ANewInitialConditionLeavesNoPixelOfTheOldSolution)
+{
+    // Curves that turn through every slope, their forward halves drawn live
+    // the other way round from their stored order: the white overdraw and the
+    // staged repaint that follows leave the window as a full paint shows it.
+    struct Case {
+        const char* notation;
+        extended x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"{dydx}=-x/y", 0, 2, 0, 3.5L},
+        {"{dydx}=3{cos}(2x)", 0, 1, 0, -1.5L},
+        {"{dydx}=x/3", -1, -3, 0, 1},
+    };
+    form.keep_old_graphs = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        form.pointsets.clear();
+        form.de_pointset = nullptr;
+        form.repaint_now();
+        tpointset& g = equation(c.notation);
+        g.pen.colour = platform::clRed;
+        form.new_first_diff_soln(g, false, c.x0, c.y0);
+        ASSERT_GT(g.x_values->size, 50);
+        while (form.AppIdle()) {
+        }
+        form.new_first_diff_soln(g, false, c.x1, c.y1);
+        ASSERT_GT(g.x_values->size, 50);
+        while (form.AppIdle()) {
+        }
+        const QImage staged = form.image().copy();
+        form.repaint_now();
+        const QImage full = form.image().copy();
+        // The live trace and the staged repaint may draw the new curve a
+        // pixel apart; a red pixel with no red beside it in the full paint is
+        // left of the old one.
+        const auto is = [](const QImage& image, int x, int y, platform::Colour c) {
+            return image.rect().contains(x, y) && platform::from_rgb(image.pixel(x, y)) == c;
+        };
+        int stale = 0, field_gaps = 0;
+        for (int y = 0; y < staged.height(); ++y)
+            for (int x = 0; x < staged.width(); ++x) {
+                if (is(staged, x, y, platform::clRed)) {
+                    bool beside = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            beside = beside || is(full, x + dx, y + dy, platform::clRed);
+                    stale += !beside;
+                }
+                field_gaps += is(full, x, y, form.tangent_field_pen.colour) && is(staged, x, y, platform::clWhite);
+            }
+        EXPECT_EQ(stale, 0);
+        // The direction field the white cut through is whole again.
+        EXPECT_EQ(field_gaps, 0);
+    }
+}
+
 TEST_F(DifferentialEquations, KeepOldGraphsAddsAGraphForEachNewInitialCondition)
 {
     form.keep_old_graphs = true;
