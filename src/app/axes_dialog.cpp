@@ -12,6 +12,7 @@
 #include "plotwindow/axes_window.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +25,19 @@ namespace {
 
 constexpr int shown_digits = 6;
 
-// A caption with theta in the symbol font after it.
+// A caption with theta in the symbol font after it, one blank apart.
 void theta_caption(QWidget* parent, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(left, top, 56, 20);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = metrics.horizontalAdvance(text.trimmed()) + metrics.horizontalAdvance(QLatin1Char(' '));
+    label->setGeometry(left, top, width, 20);
     platform::Font symbol;
     symbol.name = "symbol";
     symbol.height = -13;
     auto* theta = new QLabel(platform::symbol_to_unicode("q"), parent);
     theta->setFont(platform::qfont(symbol));
-    theta->setGeometry(left + 56, top, 16, 20);
+    theta->setGeometry(left + width, top, 16, 20);
 }
 
 } // namespace

@@ -72,7 +72,11 @@ void Tbox_textbox::draw(Tpapercanvas& canvas)
         font_style |= platform::fsUnderline;
     canvas.set_font(font_name(drawn.font_index), drawn.font_height, font_style, drawn.text_colour);
     canvas.set_brush(drawn.back_colour, platform::bsSolid);
-    canvas.set_pen(drawn.frame_colour, platform::pmCopy, platform::psSolid, drawn.frame_width);
+    // A frame width of 0 is no frame: the edge takes the background colour.
+    if (drawn.frame_width > 0)
+        canvas.set_pen(drawn.frame_colour, platform::pmCopy, platform::psSolid, drawn.frame_width);
+    else
+        canvas.set_pen(drawn.back_colour, platform::pmCopy, platform::psSolid, 1);
 
     const platform::Font& font = canvas.canvas->font;
     std::vector<QString> texts;

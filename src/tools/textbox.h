@@ -31,7 +31,7 @@ struct Ttextbox_style {
 
     // The editor's ranges.
     static constexpr std::int32_t font_height_min = 6, font_height_max = 256;
-    static constexpr std::int32_t frame_width_min = 1, frame_width_max = 50;
+    static constexpr std::int32_t frame_width_min = 0, frame_width_max = 50;
     static constexpr std::int32_t margin_max = 1000;
 
     // Brings stored values into the editor's ranges, for drawing and editing:

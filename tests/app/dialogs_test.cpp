@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,38 @@ TEST_F(AxesDialog, ShowsTheRangesWithSixDigits)
     form->Changescale1->trigger();
     script.verify();
     EXPECT_EQ(form->x_max, 123456789);
+}
+
+TEST_F(AxesDialog, ThetaFollowsItsCaptionAfterOneBlank)
+{
+    // "Minimum " and "Maximum", each with theta after it and the edit beside.
+    TAxesForm* const dialog = AxesForm;
+    ASSERT_NE(dialog, nullptr);
+    QWidget* polar = dialog->Edit5->parentWidget();
+    ASSERT_EQ(dialog->Edit6->parentWidget(), polar);
+    const QString theta = QString::fromUtf8("\u03B8");
+    QLabel* thetas[2] = {nullptr, nullptr};
+    QLabel* captions[2] = {nullptr, nullptr};
+    for (QLabel* label : polar->findChildren<QLabel*>()) {
+        if (label->text() == theta)
+            thetas[label->x() < dialog->Edit5->x() ? 0 : 1] = label;
+        else if (label->text() == "Minimum ")
+            captions[0] = label;
+        else if (label->text() == "Maximum")
+            captions[1] = label;
+    }
+    QLineEdit* const edits[2] = {dialog->Edit5, dialog->Edit6};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(captions[i], nullptr);
+        ASSERT_NE(thetas[i], nullptr);
+        const QFontMetrics metrics = captions[i]->fontMetrics();
+        const int word = metrics.horizontalAdvance(captions[i]->text().trimmed());
+        EXPECT_GE(captions[i]->width(), word) << "the word is not cut";
+        EXPECT_GE(thetas[i]->x() - (captions[i]->x() + word), metrics.horizontalAdvance(' '));
+        EXPECT_EQ(thetas[i]->y(), captions[i]->y());
+        EXPECT_LE(thetas[i]->x() + thetas[i]->fontMetrics().horizontalAdvance(theta), edits[i]->x());
+    }
 }
 
 TEST_F(AxesDialog, OkPutsTheRangesInOrder)

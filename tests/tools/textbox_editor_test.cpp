@@ -260,18 +260,18 @@ TEST_F(TextboxEditor, ValuesOutsideTheRangesAreClamped)
     // Values no file brings in, set behind the editor's back.
     box.margin_x = -5;
     box.margin_y = -1;
-    box.frame_width = 0;
+    box.frame_width = -4;
     box.font_height = 3;
     with_box_editor(box, [](Ttextbox& editor) {
         EXPECT_EQ(editor.style.margin_x, 0);
         EXPECT_EQ(editor.style.margin_y, 0);
-        EXPECT_EQ(editor.style.frame_width, 1);
+        EXPECT_EQ(editor.style.frame_width, 0);
         EXPECT_EQ(editor.style.font_height, 6);
         editor.BitBtn2->click();
     });
     EXPECT_EQ(box.margin_x, 0);
     EXPECT_EQ(box.margin_y, 0);
-    EXPECT_EQ(box.frame_width, 1);
+    EXPECT_EQ(box.frame_width, 0);
     EXPECT_EQ(box.font_height, 6);
 
     with_new_box_editor([](Ttextbox& editor) {
@@ -286,7 +286,32 @@ TEST_F(TextboxEditor, ValuesOutsideTheRangesAreClamped)
     EXPECT_EQ(made.margin_x, 0);
     EXPECT_EQ(made.margin_y, Ttextbox_style::margin_max);
     EXPECT_EQ(made.font_height, 256);
-    EXPECT_EQ(made.frame_width, 1);
+    EXPECT_EQ(made.frame_width, 0);
+}
+
+TEST_F(TextboxEditor, AFrameWidthOfZeroIsNoFrame)
+{
+    Ttextbox_style style;
+    style.frame_width = 2;
+    style.frame_colour = platform::clRed;
+    style.back_colour = platform::clYellow;
+    Tbox_textbox& box = box_at(300, 200, {"no frame"}, style);
+    with_box_editor(box, [](Ttextbox& editor) {
+        editor.SpinEdit2->setValue(0);
+        EXPECT_EQ(editor.SpinEdit2->value(), 0);
+        EXPECT_EQ(editor.style.frame_width, 0);
+        editor.BitBtn2->click();
+    });
+    ASSERT_EQ(form->textboxes.count(), 1);
+    const Tbox_textbox& replaced = form->textboxes[0];
+    EXPECT_EQ(replaced.frame_width, 0);
+    form->repaint_now();
+    // The whole box in its background colour, no frame colour anywhere.
+    const QRect area(replaced.box.left, replaced.box.top, replaced.box.width, replaced.box.height);
+    EXPECT_EQ(support::count_colour(form->image(), platform::clRed), 0);
+    for (const QPoint corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+        EXPECT_EQ(form->canvas().pixel(corner.x(), corner.y()), platform::clYellow)
+            << corner.x() << "," << corner.y();
 }
 
 TEST_F(TextboxEditor, AColourOutsideTheGridSurvivesAReplaceOfTheText)

@@ -181,9 +181,9 @@ TEST_F(TextboxRecord, StyleValuesAreKeptAndBoundWhereUsed)
     };
     const Case cases[] = {
         {"within the ranges", "6 1 5 2 50 3 0 0 0 0 1000", style(6, 1, 5, 2, 50, 3, 0, 1000)},
-        {"small font, thin frame", "5 0 0 0 0 0 0 0 0 0 0", style(6, 0, 0, 0, 1, 0, 0, 0)},
+        {"small font, no frame", "5 0 0 0 0 0 0 0 0 0 0", style(6, 0, 0, 0, 0, 0, 0, 0)},
         {"large font, wide frame", "257 0 0 0 51 0 0 0 0 0 0", style(256, 0, 0, 0, 50, 0, 0, 0)},
-        {"negative values", "-16 0 -1 0 -3 0 0 0 0 -7 -2147483648", style(6, 0, -1, 0, 1, 0, 0, 0)},
+        {"negative values", "-16 0 -1 0 -3 0 0 0 0 -7 -2147483648", style(6, 0, -1, 0, 0, 0, 0, 0)},
         {"huge margins", "16 0 0 0 1 0 0 0 0 2000000000 1001", style(16, 0, 0, 0, 1, 0, 1000, 1000)},
         {"colours beyond 24 bits", "16 -1 0 16777216 1 2147483647 0 0 0 0 0",
          style(16, 0xFFFFFF, 0, 0, 1, 0xFFFFFF, 0, 0)},
