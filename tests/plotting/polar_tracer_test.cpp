@@ -192,6 +192,36 @@ TEST_F(PolarTracer, ThetaOfRIsSampledSymmetricallyThroughTheOrigin)
     EXPECT_TRUE(script.information_boxes().empty());
 }
 
+TEST_F(PolarTracer, ThetaOfRReachesTheFarthestCornerOfAnyView)
+{
+    // R runs over -Rmax .. Rmax, Rmax the distance of the farthest corner:
+    // the end of larger magnitude of each range, whichever end it is.
+    struct Case {
+        const char* name;
+        extended x_min, x_max, y_min, y_max, far_x, far_y;
+    };
+    const Case cases[] = {
+        {"taller above", -2, 3, -1, 10, 3, 10},
+        {"taller below", -2, 3, -10, 1, 3, -10},
+        {"wider left", -9, 1, -1, 2, -9, 2},
+        {"all above and right", 1, 4, 2, 7, 4, 7},
+        {"all below and left", -5, -1, -8, -3, -5, -8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.pointsets.clear();
+        set_view(800, 600, c.x_min, c.x_max, c.y_min, c.y_max);
+        ASSERT_EQ(form.x_left, c.x_min);
+        ASSERT_EQ(form.y_top, c.y_max);
+        const tpointset& g = plot("{q}=1", formula_kind::polar_theta);
+        const extended r_max = std::hypot(c.far_x, c.far_y);
+        EXPECT_EQ(g.param_start, -r_max);
+        EXPECT_EQ(g.param_step, 2 * r_max / 1590);
+        ASSERT_GT(g.t_values->size, 0);
+        EXPECT_NEAR(static_cast<double>(g.t_values->last()), static_cast<double>(r_max), 1e-12);
+    }
+}
+
 TEST_F(PolarTracer, ThetaOfRKeepsTheRadiusOfEverySampleForValuesBetweenThem)
 {
     // theta = arcsin R fails for |R| > 1: the first stored sample is not at

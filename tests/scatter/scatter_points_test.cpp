@@ -218,6 +218,34 @@ TEST_F(ScatterPoints, FitScreenToPointsTakesTheRangesFromThePoints)
     }
 }
 
+TEST_F(ScatterPoints, TheTallestBarFallsWithItsPointsAndFitScreenFollows)
+{
+    // Bars of 3, 2 and 1 point; the tallest loses its points one by one and
+    // each paint finds the tallest bar anew.
+    struct Step {
+        const char* what;
+        std::vector<std::pair<extended, extended>> points;
+        std::int32_t tallest;
+    };
+    const Step steps[] = {
+        {"three at x = 1.5", {{1.5L, 0}, {1.5L, 0}, {1.5L, 0}, {5.5L, 0}, {5.5L, 0}, {8.5L, 0}}, 3},
+        {"one left at x = 1.5", {{1.5L, 0}, {5.5L, 0}, {5.5L, 0}, {8.5L, 0}}, 2},
+        {"one a bar", {{1.5L, 0}, {5.5L, 0}, {8.5L, 0}}, 1},
+    };
+    form->set_scatter_style(1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        view(800, 600, 0, 10, 0, 10);
+        points(step.points);
+        form->repaint_now();
+        EXPECT_EQ(form->bar_max, step.tallest);
+        form->FitScreentoPoints1->trigger();
+        EXPECT_EQ(form->y_min, 0);
+        EXPECT_EQ(form->y_max, step.tallest);
+        EXPECT_EQ(form->x_max, 8.5L);
+    }
+}
+
 TEST_F(ScatterPoints, FitScreenDoesNothingForOnePointAndLeavesADrawableViewForOneX)
 {
     points({{50, 50}});

@@ -149,6 +149,49 @@ protected:
     }
 };
 
+TEST_F(MeasuringClicks, TheArmsLieOnTheSidesOfTheClicksAlsoOnAVerticalLine)
+{
+    // The vertical line x = 1 and y = x / 2 + 1.5 meet at (1, 2). Each arm
+    // points from the vertex towards its click; the arc runs from the first
+    // arm anticlockwise to the second.
+    line(1, 0, 1, 1);
+    line(-1, 1, 1, 2);
+    const extended slant = std::atan(0.5L);
+    const std::pair<extended, extended> right{2.6L, 2.8L}, left{-1, 1}, up{1, 2.8L}, down{1, 1.2L};
+    struct Case {
+        const char* name;
+        std::pair<extended, extended> first, second;
+        extended theta1, theta2;
+    };
+    const Case cases[] = {
+        {"slant right, then up", right, up, slant, pi / 2},
+        {"slant right, then down", right, down, slant, 3 * pi / 2},
+        {"slant left, then up", left, up, pi + slant, pi / 2},
+        {"slant left, then down", left, down, pi + slant, 3 * pi / 2},
+        {"up, then slant right", up, right, pi / 2, slant},
+        {"down, then slant right", down, right, 3 * pi / 2, slant},
+        {"up, then slant left", up, left, pi / 2, pi + slant},
+        {"down, then slant left", down, left, 3 * pi / 2, pi + slant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.angles.clear();
+        start_angle();
+        clicks({c.first, c.second});
+        ASSERT_EQ(form.angles.count(), 1);
+        const Tbox_angle& label = form.angles[0];
+        EXPECT_NEAR(double(label.vertex_x), 1, 1e-12);
+        EXPECT_NEAR(double(label.vertex_y), 2, 1e-12);
+        EXPECT_NEAR(double(label.theta1), double(c.theta1), 1e-9);
+        EXPECT_NEAR(double(label.theta2), double(c.theta2), 1e-9);
+        extended angle = c.theta2 - c.theta1;
+        if (angle < 0)
+            angle += 2 * pi;
+        EXPECT_NEAR(double(label.angle), double(angle), 1e-9);
+    }
+    EXPECT_TRUE(script.information_boxes().empty());
+}
+
 TEST_F(MeasuringClicks, AnAngleAtACornerOfTheCurveGivesBox187)
 {
     sample_graph("y={abs}[x]", formula_kind::y_of_x, polyline({{-2, 2}, {-1, 1}, {0, 0}, {1, 1}, {2, 2}}));
