@@ -51,6 +51,9 @@ struct Trmsopt_deleter {
 struct Tbox;
 struct Tymxc;
 enum class Tentry_purpose;
+namespace platform {
+class ToolRow;
+}
 
 // The evaluation settings (angle unit, integer rounding latitude) are the main
 // window's own fields: formulas read them through its Tevaluation_settings base.
@@ -1165,6 +1168,7 @@ public:
     QAction *Help1 = nullptr, *QuickHelp1 = nullptr, *About1 = nullptr;
 
     QWidget* ToolPanel = nullptr;         // the tool bar along the top of the client area
+    platform::ToolRow* tool_rows[2] = {}; // its two rows; the controls are in their strips
     QButtonGroup* tool_group = nullptr;   // one tool down at a time
     QButtonGroup* paper_group = nullptr;  // all may be up
     QButtonGroup* scatter_style_group = nullptr;
@@ -1200,6 +1204,7 @@ public:
     QLabel* status_panels[3] = {nullptr, nullptr, nullptr};
 
     static constexpr int tool_panel_height = 52;
+    static constexpr int tool_button_width = 22, tool_button_height = 24;
     static constexpr int status_bar_height = 20;
 
     void FormResize() override;
@@ -1215,6 +1220,8 @@ protected:
 private:
     void create_controls();
     void place_controls();
+    // A tool bar button in a row's strip with its hint and picture (none when null).
+    QToolButton* make_tool_button(QWidget* row, const char* name, const char* hint, const char* picture);
     bool shown_once_ = false;
     bool installed_idle_ = false;
 };

@@ -1,6 +1,9 @@
 // The main window's menu bar, tool bar and status bar.
 #include "app/main_window.h"
 
+#include "platform/tool_row.h"
+#include "resources/button_pictures.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QFrame>
@@ -19,63 +22,62 @@ struct ButtonSpec {
     QToolButton* TForm2::*member;
     const char* name;
     const char* hint;
-    const char* caption;
+    const char* picture;
     Group group;
-    int width;
+    int gap; // space before the button
 };
 
 // Left to right; row 0 along the top, row 1 below it.
 const ButtonSpec row0[] = {
-    {&TForm2::SpeedButton36, "SpeedButton36", "Open new file", "Open", no_group, 36},
-    {&TForm2::SpeedButton37, "SpeedButton37", "Save file", "Save", no_group, 36},
-    {&TForm2::SpeedButton38, "SpeedButton38", "Print screen contents", "Print", no_group, 36},
-    {&TForm2::SpeedButton14, "SpeedButton14", "Enter new equation", "y=", no_group, 28},
-    {&TForm2::SpeedButton8, "SpeedButton8", "Select mode", "Sel", tool_buttons, 28},
-    {&TForm2::SpeedButton6, "SpeedButton6", "Tangent", "Tan", tool_buttons, 28},
-    {&TForm2::SpeedButton7, "SpeedButton7", "Normal", "Nor", tool_buttons, 28},
-    {&TForm2::SpeedButton12, "SpeedButton12", "Solve two equations", "Solve", tool_buttons, 36},
-    {&TForm2::SpeedButton5, "SpeedButton5", "Area between curves", "Area", tool_buttons, 32},
-    {&TForm2::SpeedButton18, "SpeedButton18", "Angle between two lines", "Ang", tool_buttons, 28},
-    {&TForm2::SpeedButton19, "SpeedButton19", "Length of line", "Len", tool_buttons, 28},
-    {&TForm2::x0y0btn, "x0y0btn", "Initial conditions", "x0y0", tool_buttons, 32},
-    {&TForm2::Dragbtn, "Dragbtn", "Drag the paper", "Drag", tool_buttons, 32},
-    {&TForm2::SpeedButton15, "SpeedButton15", "Zoom in", "Z+", no_group, 24},
-    {&TForm2::SpeedButton16, "SpeedButton16", "Zoom out", "Z-", no_group, 24},
-    {&TForm2::SpeedButton34, "SpeedButton34", "1:1 axes ratio", "1:1", no_group, 24},
-    {&TForm2::SpeedButton9, "SpeedButton9", "Standard axes only", "Ax", paper_buttons, 24},
-    {&TForm2::SpeedButton10, "SpeedButton10", "Dotted paper", "..", paper_buttons, 24},
-    {&TForm2::SpeedButton11, "SpeedButton11", "Squared paper", "#", paper_buttons, 24},
-    {&TForm2::SpeedButton31, "SpeedButton31", "Range of t values for Parametric equations", "t", no_group, 24},
-    {&TForm2::SpeedButton20, "SpeedButton20", "Text box", "Text", no_group, 32},
-    {&TForm2::SpeedButton33, "SpeedButton33", "Show memo pad", "Memo", no_group, 42},
-    {&TForm2::SVG_write_btn, "SVG_write_btn", "SVG", "SVG", no_group, 32},
-    {&TForm2::SpeedButton35, "SpeedButton35", "Help", "?", no_group, 24},
+    {&TForm2::SpeedButton36, "SpeedButton36", "Open new file", "open", no_group, 0},
+    {&TForm2::SpeedButton37, "SpeedButton37", "Save file", "save", no_group, 0},
+    {&TForm2::SpeedButton38, "SpeedButton38", "Print screen contents", "print", no_group, 0},
+    {&TForm2::SpeedButton14, "SpeedButton14", "Enter new equation", "new_equation", no_group, 4},
+    {&TForm2::SpeedButton8, "SpeedButton8", "Select mode", "select", tool_buttons, 4},
+    {&TForm2::SpeedButton6, "SpeedButton6", "Tangent", "tangent", tool_buttons, 0},
+    {&TForm2::SpeedButton7, "SpeedButton7", "Normal", "normal", tool_buttons, 0},
+    {&TForm2::SpeedButton12, "SpeedButton12", "Solve two equations", "solve", tool_buttons, 0},
+    {&TForm2::SpeedButton5, "SpeedButton5", "Area between curves", "area", tool_buttons, 0},
+    {&TForm2::SpeedButton18, "SpeedButton18", "Angle between two lines", "angle", tool_buttons, 0},
+    {&TForm2::SpeedButton19, "SpeedButton19", "Length of line", "length", tool_buttons, 0},
+    {&TForm2::x0y0btn, "x0y0btn", "Initial conditions", "initial_conditions", tool_buttons, 0},
+    {&TForm2::Dragbtn, "Dragbtn", "Drag the paper", "drag_paper", tool_buttons, 0},
+    {&TForm2::SpeedButton15, "SpeedButton15", "Zoom in", "zoom_in", no_group, 4},
+    {&TForm2::SpeedButton16, "SpeedButton16", "Zoom out", "zoom_out", no_group, 0},
+    {&TForm2::SpeedButton34, "SpeedButton34", "1:1 axes ratio", "equal_scales", no_group, 0},
+    {&TForm2::SpeedButton9, "SpeedButton9", "Standard axes only", "plain_axes", paper_buttons, 4},
+    {&TForm2::SpeedButton10, "SpeedButton10", "Dotted paper", "dotted_paper", paper_buttons, 0},
+    {&TForm2::SpeedButton11, "SpeedButton11", "Squared paper", "squared_paper", paper_buttons, 0},
+    {&TForm2::SpeedButton31, "SpeedButton31", "Range of t values for Parametric equations", "range_of_t", no_group,
+     4},
+    {&TForm2::SpeedButton20, "SpeedButton20", "Text box", "text_box", no_group, 4},
+    {&TForm2::SpeedButton33, "SpeedButton33", "Show memo pad", "memo_pad", no_group, 0},
+    {&TForm2::SVG_write_btn, "SVG_write_btn", "SVG", "svg", no_group, 0},
+    {&TForm2::SpeedButton35, "SpeedButton35", "Help", "help", no_group, 0},
 };
 
 const ButtonSpec row1[] = {
-    {&TForm2::SpeedButton23, "SpeedButton23", "Enter a shape", "Shape", tool_buttons, 42},
-    {&TForm2::SpeedButton24, "SpeedButton24", "Rotate", "Rot", tool_buttons, 28},
-    {&TForm2::SpeedButton25, "SpeedButton25", "Reflect", "Ref", tool_buttons, 28},
-    {&TForm2::SpeedButton26, "SpeedButton26", "Enlarge", "Enl", tool_buttons, 28},
-    {&TForm2::SpeedButton27, "SpeedButton27", "Stretch", "Str", tool_buttons, 28},
-    {&TForm2::SpeedButton28, "SpeedButton28", "Shear", "Sh", tool_buttons, 28},
-    {&TForm2::SpeedButton17, "SpeedButton17", "Enter new scatter point", "+pt", tool_buttons, 28},
-    {&TForm2::SpeedButton39, "SpeedButton39", "Delete scatter point", "-pt", tool_buttons, 28},
-    {&TForm2::SpeedButton40, "SpeedButton40", "Move scatter point", "mv", tool_buttons, 28},
-    {&TForm2::SpeedButton41, "SpeedButton41", "Show scatter window", "Scat", no_group, 32},
-    {&TForm2::SpeedButton43, "SpeedButton43", "Optimize (Powell's conjugate gradient method)", "Fit", no_group, 28},
-    {&TForm2::ScatterScaleButton, "ScatterScaleButton", "", "Fit[]", no_group, 38},
-    {&TForm2::Flip_x_y_btn, "Flip_x_y_btn", "Flip x and y coordinates", "x<>y", no_group, 38},
-    {&TForm2::Scatter_button, "Scatter_button", "Revert to scatter style", "o", style_buttons, 24},
-    {&TForm2::Freq_Button, "Freq_Button", "Frequency Bar Chart", "|||", style_buttons, 24},
-    {&TForm2::Line_button, "Line_button", "Change to Line Graph", "/\\", style_buttons, 24},
-    {&TForm2::CumLine_Button, "CumLine_Button", "Cumulative line graph", "_/", style_buttons, 24},
-    {&TForm2::backward_btn, "backward_btn", "Go backward one slide", "<", no_group, 24},
-    {&TForm2::forward_btn, "forward_btn", "Go forward one slide", ">", no_group, 24},
-    {&TForm2::frameBtn, "frameBtn", "Auto save jpg", "0", no_group, 32},
+    {&TForm2::SpeedButton23, "SpeedButton23", "Enter a shape", "shape", tool_buttons, 0},
+    {&TForm2::SpeedButton24, "SpeedButton24", "Rotate", "rotate", tool_buttons, 0},
+    {&TForm2::SpeedButton25, "SpeedButton25", "Reflect", "reflect", tool_buttons, 0},
+    {&TForm2::SpeedButton26, "SpeedButton26", "Enlarge", "enlarge", tool_buttons, 0},
+    {&TForm2::SpeedButton27, "SpeedButton27", "Stretch", "stretch", tool_buttons, 0},
+    {&TForm2::SpeedButton28, "SpeedButton28", "Shear", "shear", tool_buttons, 0},
+    {&TForm2::SpeedButton17, "SpeedButton17", "Enter new scatter point", "scatter_add", tool_buttons, 4},
+    {&TForm2::SpeedButton39, "SpeedButton39", "Delete scatter point", "scatter_delete", tool_buttons, 0},
+    {&TForm2::SpeedButton40, "SpeedButton40", "Move scatter point", "scatter_move", tool_buttons, 0},
+    {&TForm2::SpeedButton41, "SpeedButton41", "Show scatter window", "scatter_window", no_group, 0},
+    {&TForm2::SpeedButton43, "SpeedButton43", "Optimize (Powell's conjugate gradient method)", "fit_graph", no_group,
+     0},
+    {&TForm2::ScatterScaleButton, "ScatterScaleButton", "", "fit_screen", no_group, 0},
+    {&TForm2::Flip_x_y_btn, "Flip_x_y_btn", "Flip x and y coordinates", "flip_xy", no_group, 0},
+    {&TForm2::Scatter_button, "Scatter_button", "Revert to scatter style", "style_points", style_buttons, 4},
+    {&TForm2::Freq_Button, "Freq_Button", "Frequency Bar Chart", "style_bars", style_buttons, 0},
+    {&TForm2::Line_button, "Line_button", "Change to Line Graph", "style_line", style_buttons, 0},
+    {&TForm2::CumLine_Button, "CumLine_Button", "Cumulative line graph", "style_cumulative", style_buttons, 0},
+    {&TForm2::backward_btn, "backward_btn", "Go backward one slide", "slide_back", no_group, 4},
+    {&TForm2::forward_btn, "forward_btn", "Go forward one slide", "slide_forward", no_group, 0},
 };
-
-constexpr int button_height = 24;
 
 } // namespace
 
@@ -174,6 +176,10 @@ void TForm2::create_controls()
     ToolPanel = new QFrame(client());
     ToolPanel->setObjectName("ToolPanel");
     ToolPanel->setAutoFillBackground(true);
+    for (int i = 0; i < 2; ++i) {
+        tool_rows[i] = new platform::ToolRow(ToolPanel);
+        tool_rows[i]->setObjectName(QString("ToolRow%1").arg(i));
+    }
     tool_group = new QButtonGroup(this);
     tool_group->setExclusive(true);
     // At most one paper button is down, and all may be up.
@@ -189,13 +195,10 @@ void TForm2::create_controls()
     scatter_style_group = new QButtonGroup(this);
     scatter_style_group->setExclusive(true);
 
-    const auto make_button = [this](const ButtonSpec& spec, int left, int top) {
-        auto* b = new QToolButton(ToolPanel);
-        b->setObjectName(spec.name);
-        b->setToolTip(spec.hint);
-        b->setText(spec.caption);
+    const auto make_button = [this](const ButtonSpec& spec, QWidget* row, int left) {
+        QToolButton* b = make_tool_button(row, spec.name, spec.hint, spec.picture);
         b->setAutoRaise(true);
-        b->setGeometry(left, top, spec.width, button_height);
+        b->setGeometry(left + spec.gap, 0, tool_button_width, tool_button_height);
         switch (spec.group) {
         case tool_buttons: b->setCheckable(true); tool_group->addButton(b); break;
         case paper_buttons: b->setCheckable(true); paper_group->addButton(b); break;
@@ -203,49 +206,55 @@ void TForm2::create_controls()
         case no_group: break;
         }
         this->*spec.member = b;
-        return left + spec.width;
+        return left + spec.gap + tool_button_width;
     };
+    QWidget* const top_row = tool_rows[0]->strip();
+    QWidget* const second_row = tool_rows[1]->strip();
     int left = 2;
     for (const ButtonSpec& spec : row0)
-        left = make_button(spec, left, 2);
+        left = make_button(spec, top_row, left);
     left = 2;
     for (const ButtonSpec& spec : row1)
-        left = make_button(spec, left, 2 + button_height);
+        left = make_button(spec, second_row, left);
+    // The frame counter shows its value.
+    frameBtn = make_tool_button(second_row, "frameBtn", "Auto save jpg", nullptr);
+    frameBtn->setText("0");
+    frameBtn->setAutoRaise(true);
+    frameBtn->setGeometry(left, 0, 32, tool_button_height);
+    left += 32;
     SpeedButton8->setChecked(true);
     SpeedButton9->setChecked(true);
     Scatter_button->setChecked(true);
 
     // Dummy-variable tools, then the exact coordinates, after the second row.
     left += 8;
-    Label1 = new QLabel("_", ToolPanel);
+    Label1 = new QLabel("_", second_row);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(left, 2 + button_height, 40, button_height);
+    Label1->setGeometry(left, 0, 40, tool_button_height);
     left += 40;
-    const auto small_button = [this, &left](QToolButton*& b, const char* name, const char* hint, const char* text) {
-        b = new QToolButton(ToolPanel);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setText(text);
-        b->setGeometry(left, 2 + button_height, 24, button_height);
-        left += 24;
+    const auto small_button = [this, &left, second_row](QToolButton*& b, const char* name, const char* hint,
+                                                        const char* picture) {
+        b = make_tool_button(second_row, name, hint, picture);
+        b->setGeometry(left, 0, tool_button_width, tool_button_height);
+        left += tool_button_width;
     };
-    small_button(addbutton, "addbutton", "Add to dummy variable", "+");
-    small_button(takebutton, "takebutton", "Subtract from dummy variable", "-");
-    small_button(timesButton, "timesButton", "Multiply dummy variable by", "*");
-    small_button(dividebutton, "dividebutton", "Divide dummy variable by", "/");
-    const auto edit = [this, &left](QLineEdit*& e, const char* name, const char* text, int width) {
-        e = new QLineEdit(text, ToolPanel);
+    small_button(addbutton, "addbutton", "Add to dummy variable", "dummy_add");
+    small_button(takebutton, "takebutton", "Subtract from dummy variable", "dummy_subtract");
+    small_button(timesButton, "timesButton", "Multiply dummy variable by", "dummy_multiply");
+    small_button(dividebutton, "dividebutton", "Divide dummy variable by", "dummy_divide");
+    const auto edit = [&left, second_row](QLineEdit*& e, const char* name, const char* text, int width) {
+        e = new QLineEdit(text, second_row);
         e->setObjectName(name);
-        e->setGeometry(left, 2 + button_height, width, button_height);
+        e->setGeometry(left, 0, width, tool_button_height);
         left += width + 2;
     };
     edit(Edit2, "Edit2", "1", 40);
     edit(Edit3, "Edit3", "2", 40);
     left += 6;
-    small_button(exactmousebutton, "exactmousebutton", "Enter exact mouse coordinates", "xy");
+    small_button(exactmousebutton, "exactmousebutton", "Enter exact mouse coordinates", "exact_point");
     left += 2;
-    edit(Edit4, "Edit4", "0", 50);
-    edit(Edit5, "Edit5", "0", 50);
+    edit(Edit4, "Edit4", "0", 46);
+    edit(Edit5, "Edit5", "0", 46);
 
     // ---- the "q=" panel on a value box, hidden -------------------------------
     Panel4 = new QFrame(client());
@@ -324,11 +333,25 @@ void TForm2::create_controls()
     create_document_commands();
 }
 
+QToolButton* TForm2::make_tool_button(QWidget* row, const char* name, const char* hint, const char* picture)
+{
+    auto* b = new QToolButton(row);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    if (picture) {
+        b->setIcon(resources::button_picture(picture));
+        b->setIconSize(resources::button_picture_size);
+    }
+    return b;
+}
+
 void TForm2::place_controls()
 {
     const int width = client_width();
     const int height = client_height();
     ToolPanel->setGeometry(0, 0, width, tool_panel_height);
+    tool_rows[0]->setGeometry(0, 2, width, tool_button_height);
+    tool_rows[1]->setGeometry(0, 2 + tool_button_height, width, tool_button_height);
     StatusBar1->setGeometry(0, height - status_bar_height, width, status_bar_height);
     const int w0 = 120, w1 = 200;
     status_panels[0]->setGeometry(0, 0, w0, status_bar_height);

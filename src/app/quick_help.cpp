@@ -1,6 +1,7 @@
 #include "app/quick_help.h"
 
 #include "platform/dialogs.h"
+#include "resources/button_pictures.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -19,15 +20,17 @@
 
 namespace {
 
-// A piece of a line: text, or the picture of a button (caption and hint).
+// A piece of a line: text, or a button as its window shows it: a picture
+// of the tool bars or a key of the entry window, which shows its glyph.
 struct Piece {
-    bool button;
-    const char* text;
+    enum Kind { text, picture, key } kind;
+    const char* face; // the text, the picture's name or the key's glyph
     const char* hint = "";
 };
 
-Piece say(const char* text) { return {false, text}; }
-Piece button(const char* caption, const char* hint) { return {true, caption, hint}; }
+Piece say(const char* text) { return {Piece::text, text}; }
+Piece button(const char* picture, const char* hint) { return {Piece::picture, picture, hint}; }
+Piece key(const char* glyph, const char* hint) { return {Piece::key, glyph, hint}; }
 
 enum class Example { none, formula, solving, area, length, angle, scatter, transformation };
 
@@ -37,7 +40,7 @@ struct Page {
     Example example;
 };
 
-const Piece new_equation = button("y=", "Enter new equation");
+const Piece new_equation = button("new_equation", "Enter new equation");
 
 const std::vector<Page>& pages()
 {
@@ -46,22 +49,22 @@ const std::vector<Page>& pages()
          {{new_equation, say("Press this button to bring up the formula entry window")},
           {say("To enter in your formula you just press which ever buttons you want")},
           {say("The only problems you may encounter are using the 'jump over' and 'push back' formatting buttons"),
-           button("\u2192|", "jump over"), button("|\u2190", "push back")},
+           button("jump_over", "Jump over (])"), button("push_back", "Push back ([)")},
           {say("To help with this try entering in the following formula")},
           {say("using these buttons")}},
          Example::formula},
         {"Solving",
-         {{button("Solve", "Solve two equations"), say("To find the intersection of two lines press this button")},
+         {{button("solve", "Solve two equations"), say("To find the intersection of two lines press this button")},
           {say("Then click on the two lines")},
           {say("This works for curves tangents normals axes and polygon edges.")}},
          Example::solving},
         {"Areas",
-         {{button("Area", "Area between curves"), say("To find an area enclosed on a graph press this button")},
+         {{button("area", "Area between curves"), say("To find an area enclosed on a graph press this button")},
           {say("Then select each corner of the region by clicking both lines whose intersection produces that")},
           {say("corner. As below")}},
          Example::area},
         {"Lengths",
-         {{button("Len", "Length of line"), say("To find the length of a chord press this button")},
+         {{button("length", "Length of line"), say("To find the length of a chord press this button")},
           {say("Then select both ends of the chord by clicking both lines on each end that define that point")},
           {say("Make sure that your second and third clicks are on the same line or you will get the distance "
                "between")},
@@ -69,44 +72,44 @@ const std::vector<Page>& pages()
                "lines.")}},
          Example::length},
         {"Angles",
-         {{button("Ang", "Angle between two lines"), say("To find the angle between two lines click this button")},
+         {{button("angle", "Angle between two lines"), say("To find the angle between two lines click this button")},
           {say("Then click both lines between which you want to measure the angle")},
           {say("The angle will be given anti-clockwise from the first line to the second line")},
           {say("To change from radians to degrees or visa-versa, just right click the box with the angle in it and")},
           {say("choose from the popup menu")}},
          Example::angle},
         {"Scatter",
-         {{button("+pt", "Enter new scatter point"), say("To enter in scatter diagram points click this button")},
+         {{button("scatter_add", "Enter new scatter point"), say("To enter in scatter diagram points click this button")},
           {say("Then click anywhere on the screen")},
-          {say("To delete a scatter point press this button"), button("-pt", "Delete scatter point"),
+          {say("To delete a scatter point press this button"), button("scatter_delete", "Delete scatter point"),
            say("and then click on the scatter point")},
-          {say("To move a scatter point click this button"), button("mv", "Move scatter point"),
+          {say("To move a scatter point click this button"), button("scatter_move", "Move scatter point"),
            say("and then just drag the scatter point where you want.")},
-          {button("Scat", "Show scatter window"), say("To bring up the scatter window press this button")},
-          {button("Fit", "Optimize (Powell's conjugate gradient method)"),
+          {button("scatter_window", "Show scatter window"), say("To bring up the scatter window press this button")},
+          {button("fit_graph", "Optimize (Powell's conjugate gradient method)"),
            say("To optimize your currently selected (in a red box) curve to fit the scatter points press this "
                "button")},
           {say("Your formula must include dummy variables for this to work")}},
          Example::scatter},
         {"Transformations",
-         {{button("Shape", "Enter a shape"), say("To enter a polygon just press this button")},
+         {{button("shape", "Enter a shape"), say("To enter a polygon just press this button")},
           {say("Then click on the screen where you want your vertices to be.")},
-          {button("Rot", "Rotate"), button("Ref", "Reflect"), button("Enl", "Enlarge"), button("Str", "Stretch"),
-           button("Sh", "Shear"),
+          {button("rotate", "Rotate"), button("reflect", "Reflect"), button("enlarge", "Enlarge"),
+           button("stretch", "Stretch"), button("shear", "Shear"),
            say("The buttons on the transformation window allow you to do whatever transformation you want")},
           {say("Invariant points and invariant lines are defined just by clicking on the screen")},
           {say("The scale factor is changed by dragging the trackbar in the transformation window")},
-          {button("Sel", "Select mode"),
+          {button("select", "Select mode"),
            say("To select or unselect a polygon just click it with the left mouse button")}},
          Example::transformation},
         {"Variables",
-         {{say("To enter a Cartesian equation you must use the"), button("x", "x"), say("and"), button("y", "y"),
+         {{say("To enter a Cartesian equation you must use the"), key("x", "Cartesian equations"), say("and"), key("y", "Cartesian equations"),
            say("buttons to enter your variables")},
-          {say("To enter Polar coordinates you need to use the"), button("R", "R"), say("and"),
-           button("\u03b8", "theta"), say("buttons to enter your variables")},
-          {say("To enter a Parametric equation you need to use the"), button("t", "t"), say("button")},
-          {say("For first oder D.E.s use the"), button("dy/dx", "dy/dx"), say("button")},
-          {say("For second order D.E.s use the"), button("d\u00b2y/dx\u00b2", "d2y/dx2"), say("button")},
+          {say("To enter Polar coordinates you need to use the"), key("R", "Polar coordinate radius (Shift r)"), say("and"),
+           key("\u03b8", "Polar coordinate angle (Alt q)"), say("buttons to enter your variables")},
+          {say("To enter a Parametric equation you need to use the"), key("t", "Parameter (t)"), say("button")},
+          {say("For first oder D.E.s use the"), key("dy/dx", "For differential equations (Ctrl d)"), say("button")},
+          {say("For second order D.E.s use the"), key("d\u00b2y", "Second order D.E.s (Ctrl e)"), say("button")},
           {say("Any other variables you enter will be regarded as dummy variables which can be used to view")},
           {say("families of curves")}},
          Example::none},
@@ -255,18 +258,23 @@ QWidget* make_page(const Page& page)
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const Piece& piece : pieces) {
-            if (piece.button) {
+            if (piece.kind == Piece::text) {
+                auto* label = new QLabel(QString::fromUtf8(piece.face), row);
+                label->setTextFormat(Qt::PlainText);
+                layout->addWidget(label);
+            } else {
                 // A picture of the button; it does nothing.
                 auto* b = new QToolButton(row);
-                b->setText(QString::fromUtf8(piece.text));
+                if (piece.kind == Piece::picture) {
+                    b->setIcon(resources::button_picture(piece.face));
+                    b->setIconSize(resources::button_picture_size);
+                } else {
+                    b->setText(QString::fromUtf8(piece.face));
+                }
                 b->setToolTip(piece.hint);
                 b->setFocusPolicy(Qt::NoFocus);
                 b->setFixedHeight(24);
                 layout->addWidget(b);
-            } else {
-                auto* label = new QLabel(QString::fromUtf8(piece.text), row);
-                label->setTextFormat(Qt::PlainText);
-                layout->addWidget(label);
             }
         }
         layout->addStretch();

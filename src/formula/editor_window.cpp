@@ -5,6 +5,7 @@
 #include "formula/typeset.h"
 #include "platform/modal.h"
 #include "plotwindow/papercanvas.h"
+#include "resources/button_pictures.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -224,6 +225,11 @@ void Tedit_form::build_controls()
     click(back55, [this] { back55Click(); });
     jump = button(nullptr, 408, 56, 24, QStringLiteral("]"), QStringLiteral("Jump over (])"));
     click(jump, [this] { jumpClick(); });
+    // The two formatting buttons show where the cursor goes.
+    back55->setIcon(resources::button_picture("push_back"));
+    jump->setIcon(resources::button_picture("jump_over"));
+    for (QToolButton* b : {back55, jump})
+        b->setIconSize(resources::button_picture_size);
 
     // Row 4: 0 and the point, the dummy variables, deleting, Enter.
     n0 = glyph_button(nullptr, 4, 80, 24, "0", {}, 0);

@@ -8,6 +8,7 @@
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "plotwindow/papercanvas.h"
+#include "resources/button_pictures.h"
 #include "scatter/point_file.h"
 
 #include <QEvent>
@@ -158,25 +159,28 @@ TScatter2Form::TScatter2Form(QWidget* parent) : platform::Window(parent)
     Panel1->setAutoFillBackground(true);
     Panel1->setGeometry(0, 0, designed_width, 24);
     int left = 2;
-    const auto button = [this, &left](QToolButton*& b, const char* name, const char* text, const char* hint) {
+    const auto button = [this, &left](QToolButton*& b, const char* name, const char* picture, const char* hint) {
         b = new QToolButton(Panel1);
         b->setObjectName(name);
-        b->setText(text);
+        b->setIcon(resources::button_picture(picture));
+        b->setIconSize(resources::button_picture_size);
         b->setToolTip(hint);
         b->setAutoRaise(true);
-        b->setGeometry(left, 1, 32, 22);
-        left += 32;
+        b->setGeometry(left, 1, 24, 22);
+        left += 24;
     };
-    button(OpenButton, "OpenButton", "Open", "Open point file");
-    button(SaveButton, "SaveButton", "Save", "Save point file");
-    button(SaveasButton, "SaveasButton", "As", "Save point file as");
-    button(CutButton, "CutButton", "Cut", "Cut");
-    button(CopyButton, "CopyButton", "Copy", "Copy");
-    button(PasteButton, "PasteButton", "Pst", "Paste");
-    button(SendButton, "SendButton", "Send", "Send points to the main window");
-    button(ClearButton, "ClearButton", "Clr", "Clear points");
-    button(SpeedButton1, "SpeedButton1", "Stat", "Statistics");
-    button(SpeedButton2, "SpeedButton2", "Tab", "Redraw the table");
+    button(OpenButton, "OpenButton", "open", "Open point file");
+    button(SaveButton, "SaveButton", "save", "Save point file");
+    button(SaveasButton, "SaveasButton", "save_as", "Save point file as");
+    left += 4;
+    button(CutButton, "CutButton", "cut", "Cut");
+    button(CopyButton, "CopyButton", "copy", "Copy");
+    button(PasteButton, "PasteButton", "paste", "Paste");
+    left += 4;
+    button(SendButton, "SendButton", "send_points", "Send points to the main window");
+    button(ClearButton, "ClearButton", "clear_points", "Clear points");
+    button(SpeedButton1, "SpeedButton1", "statistics", "Statistics");
+    button(SpeedButton2, "SpeedButton2", "redraw_table", "Redraw the table");
 
     Panel2 = new QFrame(client());
     Panel2->setObjectName("Panel2");

@@ -6,13 +6,14 @@
 #include "mathlib/error_unit.h"
 #include "mathlib/maths95.h"
 #include "plotwindow/papercanvas.h"
+#include "platform/tool_row.h"
+#include "resources/button_pictures.h"
 #include "shapes/chalk.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -217,33 +218,18 @@ void TForm2::ComboBox1Change()
 
 // ---- the controls --------------------------------------------------------------------------
 
-namespace {
-
-// A tool button face: a small square of the colour.
-QIcon colour_face(platform::Colour colour)
-{
-    QPixmap face(12, 12);
-    face.fill(QColor::fromRgb(platform::to_rgb(colour)));
-    return QIcon(face);
-}
-
-} // namespace
-
 void TForm2::create_chalk_panel()
 {
     // The first row after the help button: colours, width, wipes, toggles
     // and stencils; the editing tools end the second row.
-    constexpr int height = 24;
-    int top = 2;
+    constexpr int height = tool_button_height;
+    QWidget* row = tool_rows[0]->strip();
     int left = SpeedButton35->geometry().right() + 5;
-    const auto button = [&](QToolButton*& b, const char* name, const char* hint, const char* caption, int width,
-                            bool tool) {
-        b = new QToolButton(ToolPanel);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setText(caption);
+    const auto button = [&](QToolButton*& b, const char* name, const char* hint, const char* picture, bool tool,
+                            int width = tool_button_width) {
+        b = make_tool_button(row, name, hint, picture);
         b->setAutoRaise(true);
-        b->setGeometry(left, top, width, height);
+        b->setGeometry(left, 0, width, height);
         if (tool) {
             b->setCheckable(true);
             tool_group->addButton(b);
@@ -266,48 +252,49 @@ void TForm2::create_chalk_panel()
     };
     for (const Colour_button& c : colours) {
         QToolButton*& b = this->*c.member;
-        button(b, c.name, "Chalk board", "", 16, true);
-        b->setIcon(colour_face(c.colour));
+        button(b, c.name, "Chalk board", nullptr, true, 20);
+        b->setIcon(resources::chalk_picture(QColor::fromRgb(platform::to_rgb(c.colour))));
+        b->setIconSize(QSize(16, 16));
         connect(b, &QToolButton::clicked, this, [this, click = c.click] { (this->*click)(); });
     }
 
-    SpinEdit1 = new QSpinBox(ToolPanel);
+    SpinEdit1 = new QSpinBox(row);
     SpinEdit1->setObjectName("SpinEdit1");
     SpinEdit1->setToolTip("Chalk Width");
     SpinEdit1->setRange(1, 10);
     SpinEdit1->setValue(3);
-    SpinEdit1->setGeometry(left + 1, top, 36, height);
+    SpinEdit1->setGeometry(left + 1, 0, 36, height);
     left += 38;
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
 
-    button(wipe_last_btn, "wipe_last_btn", "Delete last chalk mark", "W1", 22, false);
-    button(wipe_all_btn, "wipe_all_btn", "Delete all chalk marks", "W*", 22, false);
-    button(clear_btn, "clear_btn", "Clear everything", "Clr", 24, false);
+    button(wipe_last_btn, "wipe_last_btn", "Delete last chalk mark", "wipe_last", false);
+    button(wipe_all_btn, "wipe_all_btn", "Delete all chalk marks", "wipe_all", false);
+    button(clear_btn, "clear_btn", "Clear everything", "clear_all", false);
 
     // Two toggles of their own.
     left += 2;
-    button(connect_chalk_btn, "connect_chalk_btn", "Connect chalk", "Con", 28, false);
-    button(inside_chalk_btn, "inside_chalk_btn", "Join chalk marks inside one another", "In", 20, false);
+    button(connect_chalk_btn, "connect_chalk_btn", "Connect chalk", "connect_chalk", false);
+    button(inside_chalk_btn, "inside_chalk_btn", "Join chalk marks inside one another", "inside_chalk", false);
     connect_chalk_btn->setCheckable(true);
     inside_chalk_btn->setCheckable(true);
 
-    ComboBox1 = new QComboBox(ToolPanel);
+    ComboBox1 = new QComboBox(row);
     ComboBox1->setObjectName("ComboBox1");
     for (const char* name : chalk_stencil_names)
         ComboBox1->addItem(name);
     ComboBox1->setMaxVisibleItems(20);
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setGeometry(left + 2, top, 82, height);
+    ComboBox1->setGeometry(left + 2, 0, 82, height);
 
     // The chalk editing tools.
-    top = 2 + height;
+    row = tool_rows[1]->strip();
     left = Edit5->geometry().right() + 3;
-    button(delete_chalk_btn, "delete_chalk_btn", "Delete chalk", "Del", 22, true);
-    button(move_chalk_btn, "move_chalk_btn", "Move chalk", "Mv", 20, true);
-    button(copy_chalk_btn, "copy_chalk_btn", "Copy chalk", "Cp", 18, true);
-    button(rotate_chalk_btn, "rotate_chalk_btn", "Rotate chalk", "Rt", 16, true);
-    button(SpeedButton1, "SpeedButton1", "Expand chalk", "Ex", 18, true);
-    button(SpeedButton2, "SpeedButton2", "Contract Chalk", "Ct", 16, true);
+    button(delete_chalk_btn, "delete_chalk_btn", "Delete chalk", "delete_chalk", true);
+    button(move_chalk_btn, "move_chalk_btn", "Move chalk", "move_chalk", true);
+    button(copy_chalk_btn, "copy_chalk_btn", "Copy chalk", "copy_chalk", true);
+    button(rotate_chalk_btn, "rotate_chalk_btn", "Rotate chalk", "rotate_chalk", true);
+    button(SpeedButton1, "SpeedButton1", "Expand chalk", "grow_chalk", true);
+    button(SpeedButton2, "SpeedButton2", "Contract Chalk", "shrink_chalk", true);
     connect(delete_chalk_btn, &QToolButton::clicked, this, [this] { delete_chalk_btnClick(); });
     connect(move_chalk_btn, &QToolButton::clicked, this, [this] { move_chalk_btnClick(); });
     connect(copy_chalk_btn, &QToolButton::clicked, this, [this] { copy_chalk_btnClick(); });

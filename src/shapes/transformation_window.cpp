@@ -7,6 +7,7 @@
 #include "mathlib/number_format.h"
 #include "platform/colour_grid.h"
 #include "plotwindow/papercanvas.h"
+#include "resources/button_pictures.h"
 #include "shapes/transformations.h"
 #include "shapes/wire.h"
 #include "tools/tangent.h"
@@ -121,28 +122,29 @@ TForm12::TForm12(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
     int left = 2;
-    const auto button = [this, &left](QToolButton*& b, const char* name, const char* text, const char* hint,
+    const auto button = [this, &left](QToolButton*& b, const char* name, const char* picture, const char* hint,
                                       bool mode) {
         b = new QToolButton(this);
         b->setObjectName(name);
-        b->setText(text);
+        b->setIcon(resources::button_picture(picture));
+        b->setIconSize(resources::button_picture_size);
         b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setCheckable(mode);
         b->setGeometry(left, 2, 23, 24);
         left += 23;
     };
-    button(SpeedButton1, "SpeedButton1", "R", "Rotate", true);
-    button(SpeedButton2, "SpeedButton2", "M", "Reflect", true);
-    button(SpeedButton3, "SpeedButton3", "E", "Enlarge", true);
-    button(SpeedButton4, "SpeedButton4", "St", "Stretch", true);
-    button(SpeedButton5, "SpeedButton5", "Sh", "Shear", true);
-    button(SpeedButton6, "SpeedButton6", "[ ]", "Matrix", true);
-    button(SpeedButton7, "SpeedButton7", "T", "Translate", true);
+    button(SpeedButton1, "SpeedButton1", "rotate", "Rotate", true);
+    button(SpeedButton2, "SpeedButton2", "reflect", "Reflect", true);
+    button(SpeedButton3, "SpeedButton3", "enlarge", "Enlarge", true);
+    button(SpeedButton4, "SpeedButton4", "stretch", "Stretch", true);
+    button(SpeedButton5, "SpeedButton5", "shear", "Shear", true);
+    button(SpeedButton6, "SpeedButton6", "matrix", "Matrix", true);
+    button(SpeedButton7, "SpeedButton7", "translate", "Translate", true);
     left += 6;
-    button(SpeedButton10, "SpeedButton10", "Del", "Delete selected shapes", false);
-    button(SpeedButton12, "SpeedButton12", "DU", "Delete unselected shapes", false);
-    button(SpeedButton11, "SpeedButton11", "Col", "Change shape colours", false);
+    button(SpeedButton10, "SpeedButton10", "delete_selected_shapes", "Delete selected shapes", false);
+    button(SpeedButton12, "SpeedButton12", "delete_unselected_shapes", "Delete unselected shapes", false);
+    button(SpeedButton11, "SpeedButton11", "shape_colours", "Change shape colours", false);
 
     // One group: at most one mode button down, and a down button comes up
     // when clicked again.
@@ -216,7 +218,8 @@ TForm12::TForm12(QWidget* parent) : QWidget(parent)
     Edit1->setToolTip("Current value");
     SpeedButton13 = new QToolButton(Panel3);
     SpeedButton13->setObjectName("SpeedButton13");
-    SpeedButton13->setText("=");
+    SpeedButton13->setIcon(resources::button_picture("enter_value"));
+    SpeedButton13->setIconSize(resources::button_picture_size);
     SpeedButton13->setToolTip("Enter value");
     SpeedButton13->setGeometry(144, 44, 24, 22);
     connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
@@ -238,11 +241,17 @@ TForm12::TForm12(QWidget* parent) : QWidget(parent)
     SpeedButton9 = new QToolButton(Panel4);
     SpeedButton9->setObjectName("SpeedButton9");
     SpeedButton9->setText("Apply");
+    SpeedButton9->setIcon(resources::button_picture("matrix_apply"));
+    SpeedButton9->setIconSize(resources::button_picture_size);
+    SpeedButton9->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton9->setToolTip("Apply the matrix");
     SpeedButton9->setGeometry(40, 4, 76, 24);
     SpeedButton8 = new QToolButton(Panel4);
     SpeedButton8->setObjectName("SpeedButton8");
     SpeedButton8->setText("Inverse");
+    SpeedButton8->setIcon(resources::button_picture("matrix_inverse"));
+    SpeedButton8->setIconSize(resources::button_picture_size);
+    SpeedButton8->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton8->setToolTip("Apply the inverse matrix");
     SpeedButton8->setGeometry(124, 4, 76, 24);
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });

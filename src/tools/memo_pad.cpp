@@ -1,5 +1,7 @@
 #include "tools/memo_pad.h"
 
+#include "resources/button_pictures.h"
+
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,17 +18,19 @@ TLogForm::TLogForm(QWidget* parent) : QWidget(parent)
     ToolBar1->setObjectName("ToolBar1");
     layout->addWidget(ToolBar1);
     layout->addStretch();
-    const auto button = [this](const char* name, const char* text, const char* hint) {
+    ToolBar1->setIconSize(resources::button_picture_size);
+    const auto button = [this](const char* name, const char* picture, const char* hint) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(name);
-        b->setText(text);
+        b->setIcon(resources::button_picture(picture));
+        b->setIconSize(resources::button_picture_size);
         b->setToolTip(hint);
         ToolBar1->addWidget(b);
         return b;
     };
-    CutButton = button("CutButton", "Cut", "Cut");
-    CopyButton = button("CopyButton", "Copy", "Copy");
-    PasteButton = button("PasteButton", "Paste", "Paste");
+    CutButton = button("CutButton", "cut", "Cut");
+    CopyButton = button("CopyButton", "copy", "Copy");
+    PasteButton = button("PasteButton", "paste", "Paste");
     connect(CutButton, &QToolButton::clicked, this, [this] { CutButtonClick(); });
     connect(CopyButton, &QToolButton::clicked, this, [this] { CopyButtonClick(); });
     connect(PasteButton, &QToolButton::clicked, this, [this] { PasteButtonClick(); });
