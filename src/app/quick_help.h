@@ -11,7 +11,7 @@ class QTabWidget;
 class Tquickhelp : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int designed_width = 620;
+    static constexpr int designed_width = 720;
     static constexpr int designed_height = 440;
     static constexpr int picture_width = 220, picture_height = 120;
 

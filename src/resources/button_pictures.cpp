@@ -291,23 +291,35 @@ void axes(QPainter& p, const QColor& c = curve_blue, bool ticks = true)
     }
 }
 
-QFont picture_font(double pixels, bool italic = false, bool bold = false, const char* family = "Liberation Serif")
+// Letters drawn as strokes (no font to load), in a box from top left at
+// the given height.
+void letter_y(QPainter& p, QPointF at, double h, const QColor& c = ink, double width = 1.4)
 {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(1);
-    f.setPointSizeF(pixels * 0.75);
-    f.setItalic(italic);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
+    p.setPen(pen(c, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(at + QPointF(0.1 * h, 0), at + QPointF(0.35 * h, 0.6 * h));
+    QPainterPath tail(at + QPointF(0.75 * h, 0));
+    tail.lineTo(at + QPointF(0.3 * h, 0.95 * h));
+    tail.quadTo(at + QPointF(0.2 * h, 1.1 * h), at + QPointF(0, 1.0 * h));
+    p.drawPath(tail);
 }
 
-void text(QPainter& p, QRectF r, const QString& s, const QFont& font, const QColor& c = ink,
-          int flags = Qt::AlignCenter)
+void letter_x(QPainter& p, QPointF at, double h, const QColor& c = ink, double width = 1.4)
 {
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(r, flags, s);
+    p.setPen(pen(c, width));
+    p.drawLine(at, at + QPointF(0.7 * h, h));
+    p.drawLine(at + QPointF(0.7 * h, 0), at + QPointF(0, h));
+}
+
+void letter_t(QPainter& p, QPointF at, double h, const QColor& c = ink, double width = 1.4)
+{
+    p.setPen(pen(c, width));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath stem(at + QPointF(0.45 * h, 0));
+    stem.lineTo(at + QPointF(0.3 * h, 0.8 * h));
+    stem.quadTo(at + QPointF(0.28 * h, 1.0 * h), at + QPointF(0.65 * h, 0.9 * h));
+    p.drawPath(stem);
+    p.drawLine(at + QPointF(0.05 * h, 0.3 * h), at + QPointF(0.7 * h, 0.3 * h));
 }
 
 // The shape pictures' triangle and its image under a transformation.
@@ -421,9 +433,13 @@ void new_equation(QPainter& p)
 {
     filled(p, ink, sheet);
     p.drawRect(QRectF(1.5, 3.5, 17, 13));
-    text(p, QRectF(1.5, 3, 14, 13), QStringLiteral("y="), picture_font(11, true), QColor(20, 20, 110));
+    const QColor navy(20, 20, 110);
+    letter_y(p, QPointF(3.5, 7), 7, navy, 1.3);
+    p.setPen(pen(navy, 1.2));
+    p.drawLine(QPointF(10, 9.5), QPointF(13.5, 9.5));
+    p.drawLine(QPointF(10, 12), QPointF(13.5, 12));
     p.setPen(pen(found_red, 1));
-    p.drawLine(QPointF(15.5, 6.5), QPointF(15.5, 13.5));
+    p.drawLine(QPointF(15.5, 6.5), QPointF(15.5, 14.5));
 }
 
 void select_mode(QPainter& p)
@@ -603,14 +619,16 @@ void range_of_t(QPainter& p)
     p.setPen(pen(found_red, 1.5));
     polyline(p, {{4.5, 14}, {3.5, 14}, {3.5, 19}, {4.5, 19}});
     polyline(p, {{15.5, 14}, {16.5, 14}, {16.5, 19}, {15.5, 19}});
-    text(p, QRectF(5, 7, 10, 9), QStringLiteral("t"), picture_font(10, true), ink);
+    letter_t(p, QPointF(7, 7), 7.5);
 }
 
 void text_box(QPainter& p)
 {
     filled(p, ink, sheet);
     p.drawRect(QRectF(1.5, 3.5, 17, 13));
-    text(p, QRectF(2, 3.5, 8, 13), QStringLiteral("A"), picture_font(11, false, true, "Liberation Sans"));
+    p.setPen(pen(ink, 1.6));
+    polyline(p, {{3, 14.5}, {6, 5.5}, {9, 14.5}});
+    p.drawLine(QPointF(4.2, 11.5), QPointF(7.8, 11.5));
     p.setPen(pen(ink, 1));
     for (double y : {7.5, 10.5, 13.5})
         p.drawLine(QPointF(10.5, y), QPointF(16, y));
@@ -630,21 +648,34 @@ void memo_pad(QPainter& p)
 
 void svg_text(QPainter& p)
 {
-    page(p, QRectF(3.5, 1.5, 13, 17));
-    curve(p, Bow{{5, 10}, {9, 1}, {14, 9}}.path(), curve_blue, 1.2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(image_orange);
-    p.drawRect(QRectF(3.5, 11.5, 13, 6));
-    text(p, QRectF(3.5, 11.2, 13, 6.5), QStringLiteral("SVG"), picture_font(6, false, true, "Liberation Sans"),
-         Qt::white);
+    // A page of drawing: a curve with its control handles.
+    page(p, QRectF(2.5, 1.5, 15, 17));
+    const QPointF a(5, 15), b(15, 6), ca(6, 5), cb(11, 14);
+    QPainterPath path(a);
+    path.cubicTo(ca, cb, b);
+    curve(p, path, curve_blue, 1.4);
+    p.setPen(pen(QColor(120, 120, 120), 0.8));
+    p.drawLine(a, ca);
+    p.drawLine(b, cb);
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(sheet);
+    for (QPointF q : {ca, cb})
+        p.drawRect(QRectF(q.x() - 1.3, q.y() - 1.3, 2.6, 2.6));
+    dot(p, a, 1.3, image_orange);
+    dot(p, b, 1.3, image_orange);
 }
 
 void help(QPainter& p)
 {
     filled(p, QColor(20, 70, 160), curve_blue, 1);
     p.drawEllipse(QPointF(10, 10), 8, 8);
-    text(p, QRectF(2, 1.5, 16, 17), QStringLiteral("?"), picture_font(14, false, true, "Liberation Sans"),
-         Qt::white);
+    p.setPen(pen(Qt::white, 2.2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath mark(QPointF(7, 7.5));
+    mark.cubicTo(QPointF(7, 3.5), QPointF(13.5, 3.5), QPointF(13, 7.5));
+    mark.cubicTo(QPointF(12.7, 9.5), QPointF(10, 9.5), QPointF(10, 12));
+    p.drawPath(mark);
+    dot(p, QPointF(10, 15), 1.4, Qt::white);
 }
 
 // ---- shapes and transformations -------------------------------------------------------
@@ -746,7 +777,9 @@ void matrix_apply(QPainter& p)
 void matrix_inverse(QPainter& p)
 {
     matrix_in(p, QRectF(1.5, 6, 10, 11));
-    text(p, QRectF(11, 0.5, 9, 7), QStringLiteral("-1"), picture_font(7, false, true, "Liberation Sans"));
+    p.setPen(pen(ink, 1.2));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(15, 3.5));
+    polyline(p, {{16.3, 2.2}, {17.5, 1}, {17.5, 6}});
     arrow(p, QPointF(19, 12), QPointF(13, 12), image_orange, 1.5);
 }
 
@@ -773,8 +806,8 @@ void delete_unselected_shapes(QPainter& p)
     const QTransform kept = QTransform().translate(-1.5, -10);
     object_triangle(p, kept);
     handles(p, kept);
-    filled(p, QColor(120, 120, 120), QColor(225, 225, 225));
-    polygon(p, {{10, 12}, {17, 12}, {10, 6}});
+    filled(p, QColor(90, 90, 90), QColor(205, 205, 205));
+    polygon(p, {{9.5, 13}, {18, 13}, {9.5, 5.5}});
     delete_badge(p);
 }
 
@@ -828,8 +861,8 @@ void scatter_window(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(curve_blue);
     p.drawRect(QRectF(2, 3, 16, 3));
-    text(p, QRectF(2, 6.5, 8, 5), QStringLiteral("x"), picture_font(6, true));
-    text(p, QRectF(10, 6.5, 8, 5), QStringLiteral("y"), picture_font(6, true));
+    letter_x(p, QPointF(4.5, 7.5), 3, ink, 1);
+    letter_y(p, QPointF(12.5, 7.5), 3, ink, 1);
     p.setPen(pen(ink, 1));
     p.drawLine(QPointF(10, 6), QPointF(10, 17.5));
     p.setPen(pen(QColor(150, 150, 150), 1));
@@ -860,8 +893,8 @@ void fit_screen(QPainter& p)
 
 void flip_xy(QPainter& p)
 {
-    text(p, QRectF(0, 0, 9, 10), QStringLiteral("x"), picture_font(11, true));
-    text(p, QRectF(11, 9, 9, 10), QStringLiteral("y"), picture_font(11, true));
+    letter_x(p, QPointF(2, 2.5), 6);
+    letter_y(p, QPointF(12, 11), 6);
     // Each takes the other's place.
     arrow(p, QPointF(9, 3.5), QPointF(16.5, 8.5), found_red, 1.3);
     arrow(p, QPointF(11, 16.5), QPointF(3.5, 11.5), found_red, 1.3);
@@ -1117,7 +1150,11 @@ void clear_points(QPainter& p)
 
 void statistics(QPainter& p)
 {
-    text(p, QRectF(0, -1, 20, 19), QString(QChar(0x03A3)), picture_font(17, false, true));
+    QPen sigma = pen(ink, 2);
+    sigma.setJoinStyle(Qt::MiterJoin);
+    p.setPen(sigma);
+    p.setBrush(Qt::NoBrush);
+    polyline(p, {{15, 5}, {15, 3}, {5, 3}, {11, 10}, {5, 17}, {15, 17}, {15, 15}});
 }
 
 void redraw_table(QPainter& p)
