@@ -4,6 +4,7 @@
 #include "formula/formula.h"
 #include "formula/rounding.h"
 
+#include "mathlib/circular.h"
 #include "mathlib/maths95.h"
 
 #include <array>
@@ -27,24 +28,27 @@ bool fits_int64(extended x) { return x > -int64_bound && x < int64_bound; }
 const extended power_high = std::exp(11300.0L);
 const extended power_low = std::exp(-11300.0L);
 
-// A positive base to a whole exponent of at most 64 in size, by repeated
-// squaring: exact where the result is representable, where exp(n ln b) is
-// off in the last bits (x^2 at 3 would not be 9), and the same failures as
-// safe_power. Anything else goes to safe_power.
+// A square of any value as one product; a whole exponent of at most 64 in
+// size by repeated squaring of the base's size, with the sign of an odd
+// exponent, so that (-b)^n is +-b^n to the last bit: exact where the result
+// is representable, where exp(n ln b) is off in the last bits (x^2 at 3
+// would not be 9), and the failures of safe_power's positive bases, for
+// either sign. Anything else goes to safe_power.
 inline extended power_of(int& flag, extended base, extended exponent)
 {
-    if (exponent == 2 && base > 0) {
+    if (exponent == 2) {
         const extended result = base * base;
-        if (result >= power_low && result <= power_high)
+        if ((result >= power_low && result <= power_high) || base == 0)
             return result;
         flag = 1;
         return 0;
     }
-    if (base > 0 && exponent >= -64 && exponent <= 64) {
+    if (base != 0 && exponent >= -64 && exponent <= 64) {
         const int n = static_cast<int>(exponent);
         if (n == exponent) {
             unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
-            extended result = 1, square = base;
+            const bool negative = base < 0 && (m & 1u);
+            extended result = 1, square = std::fabs(base);
             while (m != 0) {
                 if (m & 1u)
                     result *= square;
@@ -58,7 +62,7 @@ inline extended power_of(int& flag, extended base, extended exponent)
                 flag = 1;
                 return 0;
             }
-            return result;
+            return negative ? -result : result;
         }
     }
     return safe_power(flag, base, exponent);
@@ -381,19 +385,13 @@ __attribute__((always_inline)) inline bool compute(extended x, extended y, exten
         v = safe_divide(flag, x, y);
         return flag == 0 && finite_value(v);
     } else if constexpr (operation == fast::square) {
-        // A base within 2^-500 .. 2^500 has its square within the range
-        // (one test for both).
-        if (x >= 0x1p-500L && x <= 0x1p500L) {
-            v = x * x;
+        // A base within 2^-500 .. 2^500 in size has its square within the
+        // range (one test for both); 0 squares to 0.
+        v = x * x;
+        const extended size = std::fabs(x);
+        if (size >= 0x1p-500L && size <= 0x1p500L)
             return true;
-        }
-        if (x > 0) {
-            v = x * x;
-            return in_power_range(v);
-        }
-        int flag = 0;
-        v = safe_power(flag, x, 2);
-        return flag == 0 && finite_value(v);
+        return in_power_range(v) || x == 0;
     } else if constexpr (operation == fast::modulus) {
         v = std::fabs(x);
         return finite_value(v);
@@ -649,16 +647,9 @@ __attribute__((noinline)) const Step* step_passes(const Step* s, const Step* cod
         {
             const extended x = left_is_control ? control : left_entry;
             if constexpr (operation == fast::square) {
-                if (x > 0) {
-                    term = x * x;
-                    if (!in_power_range(term))
-                        goto body_failure;
-                } else {
-                    int flag = 0;
-                    term = safe_power(flag, x, 2);
-                    if (flag != 0 || !finite_value(term))
-                        goto body_failure;
-                }
+                term = x * x;
+                if (!in_power_range(term) && x != 0)
+                    goto body_failure;
             } else {
                 const extended y = right_is_control ? control : right_entry;
                 if constexpr (operation == fast::divide) {
@@ -720,7 +711,8 @@ __attribute__((noinline)) extended quick_passes(const Step* s, const Step* code,
     const extended x = left_is_control ? 0 : pool_at(pool, body->left);
     const extended y = right_is_control ? 0 : pool_at(pool, body->right);
     if constexpr (operation == fast::square) {
-        if (left_is_control ? !(start > 0) : !(x > 0 && in_power_range(x * x)))
+        // (Whole control values square within the range, or to 0.)
+        if (!left_is_control && !(in_power_range(x * x) || x == 0))
             return 0;
     } else if constexpr (operation == fast::divide) {
         // (Bounds that are doubles first, as in quotient_fits.)
@@ -1138,13 +1130,10 @@ power: CHECKED(power_of(flag, L, R));
 square: {
     // A constant exponent 2; the range test leaves the result finite.
     const extended base = L;
-    if (base > 0) {
-        r = base * base;
-        if (in_power_range(r))
-            STORE(r);
-        goto fail;
-    }
-    CHECKED(safe_power(flag, base, 2));
+    r = base * base;
+    if (in_power_range(r) || base == 0)
+        STORE(r);
+    goto fail;
 }
 root: CHECKED(root_of(flag, R, L));
 log: CHECKED(safe_log(flag, L, R));
@@ -1152,11 +1141,11 @@ ln: CHECKED(safe_ln(flag, L));
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
-    FINITE(std::sin(L));
+    FINITE(maths95::sine(L));
 cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
-    FINITE(std::cos(L));
+    FINITE(maths95::cosine(L));
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));
@@ -1607,16 +1596,16 @@ constexpr std::uint16_t then_last(std::uint16_t operation, std::uint16_t left, s
 }
 } // namespace straight
 
-// Whether the pool entry x lies within 2^-500 .. 2^500 (a square's first
-// range, without its top), from its bits: positive, normal and of an
-// exponent within -500 .. 499.
+// Whether the pool entry x lies within 2^-500 .. 2^500 in size (a square's
+// first range, without its top), from its bits: normal and of an exponent
+// within -500 .. 499, of either sign.
 inline bool square_range_bits(const extended& x)
 {
     std::uint64_t mantissa;
     std::uint16_t top;
     std::memcpy(&mantissa, &x, sizeof mantissa);
     std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return static_cast<std::uint16_t>(top - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
+    return static_cast<std::uint16_t>((top & 0x7fffu) - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
 }
 
 // compute on its first path alone, for straight_residual: false for a
@@ -1634,7 +1623,8 @@ __attribute__((always_inline)) inline bool quick_compute(const extended& x, exte
         // (A base in the pool is tested by its bits, off the x87.)
         if constexpr (from_pool)
             return square_range_bits(x);
-        return x >= 0x1p-500L && x <= 0x1p500L;
+        const extended size = std::fabs(x);
+        return size >= 0x1p-500L && size <= 0x1p500L;
     } else if constexpr (operation == fast::divide) {
         v = x / y;
         return quotient_fits(x, y);

@@ -1,7 +1,8 @@
 #include "mathlib/maths95.h"
 
-#include "mathlib/decimal_digits.h"
 #include "mathlib/checked_arithmetic.h"
+#include "mathlib/circular.h"
+#include "mathlib/decimal_digits.h"
 #include "mathlib/errors.h"
 
 #include <array>
@@ -91,6 +92,15 @@ extended safe_power(int& err, extended base, extended exponent)
         return 0;
     if (base != 0 && exponent == 0)
         return 1;
+    if (base < 0 && exponent == std::trunc(exponent)) {
+        // The positive base's power and failures, the sign from the parity
+        // (every whole number from 2^64 on is even).
+        const extended magnitude = safe_exp(err, exponent * std::log(-base));
+        if (err != 0)
+            return 0;
+        const bool odd = std::fabs(exponent) < 0x1p64L && std::fmod(exponent, 2.0L) != 0;
+        return odd ? -magnitude : magnitude;
+    }
     if (base < 0 && is_integer(exponent)) {
         extended result;
         if (exponent > 0)
@@ -176,10 +186,7 @@ extended safe_tan(int& err, extended x)
     err = 0;
     if (!finite(x))
         return fail(err, 1e4000L);
-    const extended c = std::cos(x);
-    if (c == 0)
-        return fail(err, 1e4000L);
-    const extended t = std::sin(x) / c;
+    const extended t = maths95::tangent(x);
     if (!finite(t))
         return fail(err, 1e4000L);
     return t;
@@ -330,9 +337,9 @@ extended polar_angle(int& err, extended x, extended y)
 
 // ---- unguarded routines ----------------------------------------------------
 
-extended sin_deg(extended x) { return checked(std::sin(checked(x * extended_pi / 180))); }
+extended sin_deg(extended x) { return checked(maths95::sine(checked(x * extended_pi / 180))); }
 
-extended cos_deg(extended x) { return checked(std::cos(checked(x * extended_pi / 180))); }
+extended cos_deg(extended x) { return checked(maths95::cosine(checked(x * extended_pi / 180))); }
 
 extended arctan_deg(extended x) { return checked(std::atan(checked(x)) * 180 / extended_pi); }
 
@@ -372,8 +379,7 @@ extended plain_arsinh(extended x) { return checked(std::asinh(checked(x))); }
 
 extended plain_tan(extended x)
 {
-    checked(x);
-    return checked_divide(std::sin(x), std::cos(x));
+    return checked(maths95::tangent(checked(x)));
 }
 
 extended plain_arcsin(extended x)

@@ -1,7 +1,10 @@
 // The evaluator against a frozen copy of its earlier self: generated
 // formulas run through long sequences of points and every entry point, and
 // each run must give the same error byte, value, residual and variables, to
-// the last bit, with the state that runs leave behind carried along.
+// the last bit, with the state that runs leave behind carried along. Where
+// a formula has a power or a circular function, whose routines changed
+// (the earlier ones are in reference_maths), values may differ by one unit
+// in the last place; those differences are counted.
 #include "formula/formula.h"
 #include "formula/formula_generator.h"
 #include "formula/reference_evaluator.h"
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,6 +33,26 @@ constexpr int A = variable_index::first_dummy, B = A + 1, N = A + 7;
 constexpr extended inf = std::numeric_limits<extended>::infinity();
 constexpr extended nan = std::numeric_limits<extended>::quiet_NaN();
 constexpr extended two63 = 9223372036854775808.0L;
+
+// Whether a and b are the same value or neighbours (finite, of one sign, or
+// zeros of either sign).
+bool within_one_unit(extended a, extended b)
+{
+    if (same_bits(a, b) || (a == 0 && b == 0))
+        return true;
+    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b))
+        return false;
+    return std::nextafter(a, b) == b;
+}
+
+// Whether notation has a power, a square or a circular function.
+bool through_changed_routine(const std::string& notation)
+{
+    for (const char* name : {"^", "{sin}", "{cos}", "{tan}"})
+        if (notation.find(name) != std::string::npos)
+            return true;
+    return false;
+}
 
 // Values where results overflow, underflow, leave a domain, leave the range
 // of the bitwise operations or stop being whole.
@@ -108,6 +134,16 @@ protected:
             same = same && same_bits(f.values[p], reference->values[p]);
         ++runs;
         succeeded += err == 0;
+        if (!same && through_changed_routine(notation)) {
+            bool near = err == expected_err && within_one_unit(actual, expected) &&
+                        within_one_unit(f.residual, reference->residual) && f.relation_mode == reference->relation_mode;
+            for (int p = 0; p < f.constant_count + f.variable_count; ++p)
+                near = near && within_one_unit(f.values[p], reference->values[p]);
+            if (near) {
+                ++unit_differences;
+                return true;
+            }
+        }
         if (!same && ++mismatches <= 5) {
             std::string variables;
             for (int k = 0; k < f.variable_count; ++k)
@@ -146,6 +182,14 @@ protected:
     Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
     std::unique_ptr<reference::Tevaluator> reference;
     int runs = 0, succeeded = 0, mismatches = 0;
+    // Runs through a changed routine that differ by one unit in the last place.
+    int unit_differences = 0;
+
+    void TearDown() override
+    {
+        std::printf("[ identity ] %d runs, %d within one unit in the last place, %d mismatches\n", runs,
+                    unit_differences, mismatches);
+    }
 };
 
 // Chains of the arithmetic that runs keep in registers: sums, differences,

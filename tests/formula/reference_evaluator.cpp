@@ -2,6 +2,7 @@
 // unchanged but for its class, as the oracle of the identity tests.
 
 #include "formula/reference_evaluator.h"
+#include "formula/reference_maths.h"
 #include "formula/rounding.h"
 
 #include "mathlib/maths95.h"
