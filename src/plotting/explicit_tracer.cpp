@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "mathlib/circular.h"
 #include "mathlib/maths95.h"
 #include "plotting/asymptote.h"
 #include "plotting/pixel_sweep.h"
@@ -145,8 +146,8 @@ bool point_between_samples(const TForm2& form, tpointset& graph, extended fracti
         f.evaluate(err);
         const extended r = f.variable_value(variable_index::R);
         const extended angle = form.angle_in_degrees ? theta * degree : theta;
-        wx = r * std::cos(angle);
-        wy = r * std::sin(angle);
+        wx = r * maths95::cosine(angle);
+        wy = r * maths95::sine(angle);
         break;
     }
     case formula_kind::parametric_x: {

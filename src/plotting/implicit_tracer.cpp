@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "mathlib/circular.h"
 #include "mathlib/error_unit.h"
 #include "platform/dialogs.h"
 
@@ -531,7 +532,7 @@ void TForm2::backup_re_centre(extended& x, extended& y, tpointset& graph, extend
     }
     Tformula& f = *graph.formula;
     const extended phi0 = std::atan2(-dy, -dx);
-    const extended c0 = std::cos(phi0), s0 = std::sin(phi0);
+    const extended c0 = maths95::cosine(phi0), s0 = maths95::sine(phi0);
     extended cx = x0 + dx / 2, cy = y0 + dy / 2;
     extended r = r0, shrinking = r0, growing = r0;
     std::int64_t n = circle_first_samples;
@@ -540,7 +541,7 @@ void TForm2::backup_re_centre(extended& x, extended& y, tpointset& graph, extend
     std::vector<char> ok;
     std::vector<extended> crossings;
     const auto at = [&](extended phi, extended& value) {
-        return residual_of(f, cx + r * std::cos(phi0 + phi), cy + r * std::sin(phi0 + phi), value);
+        return residual_of(f, cx + r * maths95::cosine(phi0 + phi), cy + r * maths95::sine(phi0 + phi), value);
     };
     // Two ends of one zero sample find the same crossing, as do the first
     // and the last sample, which are both the start point. Crossings come
@@ -615,8 +616,8 @@ void TForm2::backup_re_centre(extended& x, extended& y, tpointset& graph, extend
             }
         }
         if (crossings.size() == 2 || (crossings.size() == 1 && best_gap <= pi / 2)) {
-            x = cx + r * std::cos(phi0 + best);
-            y = cy + r * std::sin(phi0 + best);
+            x = cx + r * maths95::cosine(phi0 + best);
+            y = cy + r * maths95::sine(phi0 + best);
             return;
         }
 

@@ -4,6 +4,7 @@
 #include "formula/formula.h"
 #include "mathlib/error_unit.h"
 #include "mathlib/errors.h"
+#include "mathlib/circular.h"
 #include "mathlib/maths95.h"
 #include "plotwindow/lines.h"
 
@@ -129,8 +130,8 @@ void tpointset::point_between(extended& wx, extended& wy, std::int32_t a, std::i
     const auto polar = [&](extended R, extended theta) {
         if (f.evaluation_settings().angle_in_degrees)
             theta *= degree;
-        wx = R * std::cos(theta);
-        wy = R * std::sin(theta);
+        wx = R * maths95::cosine(theta);
+        wy = R * maths95::sine(theta);
     };
 
     switch (f.formula_kind) {

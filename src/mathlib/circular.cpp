@@ -1,0 +1,183 @@
+#include "mathlib/circular.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace maths95 {
+namespace {
+
+// pi/2 = pi_2_1 + pi_2_2 + pi_2_3 + pi_2_4: the first three of 44 bits, so
+// that their products with a quadrant number below 2^20 are exact, the last
+// rounded to 64 bits (its product's error is below 2^-170).
+constexpr extended pi_2_1 = 0xc90fdaa221600000p-63L;
+constexpr extended pi_2_2 = 0x8c234c4c66200000p-107L;
+constexpr extended pi_2_3 = 0x8b80dc1cd1200000p-151L;
+constexpr extended pi_2_4 = 0x9024e088a67cc740p-195L;
+constexpr extended two_over_pi = 0xa2f9836e4e44152ap-64L;
+constexpr extended pi_4 = 0xc90fdaa22168c235p-64L;
+
+// Taylor coefficients, each 1/n! rounded: on |r| <= pi/4 the terms left out
+// are below 2^-70 of the result.
+constexpr extended s3 = -0xaaaaaaaaaaaaaaabp-66L, s5 = 0x8888888888888889p-70L, s7 = -0xd00d00d00d00d00dp-76L,
+                   s9 = 0xb8ef1d2ab6399c7dp-82L, s11 = -0xd7322b3faa271c7fp-89L, s13 = 0xb092309d43684be5p-96L,
+                   s15 = -0xd73f9f399dc0f88fp-104L, s17 = 0xca963b81856a5359p-112L,
+                   s19 = -0x97a4da340a0ab926p-120L;
+constexpr extended c4 = 0xaaaaaaaaaaaaaaabp-68L, c6 = -0xb60b60b60b60b60bp-73L, c8 = 0xd00d00d00d00d00dp-79L,
+                   c10 = -0x93f27dbbc4fae397p-85L, c12 = 0x8f76c77fc6c4bdaap-92L, c14 = -0xc9cba54603e4e906p-100L,
+                   c16 = 0xd73f9f399dc0f88fp-108L, c18 = -0xb413c31dcbecbbdep-116L,
+                   c20 = 0xf2a15d201011283dp-125L;
+
+// Below this size sin x and tan x round to x, cos x to 1.
+constexpr extended tiny = 0x1p-33L;
+
+// x - k pi/2 as hi + lo (|hi| a little above pi/4 at most), with k mod 4.
+struct Reduced {
+    extended hi, lo;
+    unsigned quadrant;
+};
+
+// s + e = a + b exactly.
+inline void two_sum(extended a, extended b, extended& s, extended& e)
+{
+    s = a + b;
+    const extended bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+// p + e = a * b exactly (Dekker, splitting at 32 bits).
+inline void two_product(extended a, extended b, extended& p, extended& e)
+{
+    constexpr extended split = 0x1p32L + 1;
+    const extended ca = split * a, cb = split * b;
+    const extended ah = ca - (ca - a), al = a - ah;
+    const extended bh = cb - (cb - b), bl = b - bh;
+    p = a * b;
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+inline Reduced reduce(extended x)
+{
+    // Adding and taking away 1.5 * 2^63 rounds to a whole number.
+    constexpr extended magic = 13835058055282163712.0L;
+    const extended shifted = x * two_over_pi + magic;
+    const extended k = shifted - magic;
+    // (k mod 4 from the low bits of the shifted value, without a conversion.)
+    std::uint64_t low;
+    std::memcpy(&low, &shifted, sizeof low);
+    // x - k pi_2_1 is exact (the two are within a factor 2 of each other, or
+    // k is 0), and so are the products.
+    const extended y = x - k * pi_2_1;
+    extended h, l, h2, l2;
+    two_sum(y, -(k * pi_2_2), h, l);
+    two_sum(h, -(k * pi_2_3), h2, l2);
+    const extended tail = (l + l2) - k * pi_2_4;
+    Reduced r;
+    r.hi = h2 + tail;
+    r.lo = (h2 - r.hi) + tail;
+    r.quadrant = static_cast<unsigned>(low & 3u);
+    return r;
+}
+
+// (sin r - r - r^3 s3) / r^5 in terms of z = r^2.
+inline extended sin_rest(extended z)
+{
+    const extended z2 = z * z, z4 = z2 * z2;
+    const extended a = s5 + z * s7, b = s9 + z * s11, c = s13 + z * s15, d = s17 + z * s19;
+    return (a + z2 * b) + z4 * (c + z2 * d);
+}
+
+// (cos r - 1 + r^2/2) / r^4 in terms of z = r^2.
+inline extended cos_tail(extended z)
+{
+    const extended z2 = z * z, z4 = z2 * z2;
+    const extended a = c4 + z * c6, b = c8 + z * c10, c = c12 + z * c14, d = c16 + z * c18;
+    return (a + z2 * b) + z4 * ((c + z2 * d) + z4 * c20);
+}
+
+// sin (hi + lo) for |hi| up to a little above pi/4, lo within half a unit of hi.
+inline extended sin_kernel(extended hi, extended lo)
+{
+    const extended z = hi * hi;
+    return hi + (hi * z * (s3 + z * sin_rest(z)) + lo * (1 - 0.5L * z));
+}
+
+// cos (hi + lo) likewise: 1 - z/2 is made exactly as w + its error.
+inline extended cos_kernel(extended hi, extended lo)
+{
+    const extended z = hi * hi;
+    const extended half = 0.5L * z, w = 1 - half;
+    return w + (((1 - w) - half) + (z * z * cos_tail(z) - hi * lo));
+}
+
+// The quotient of a + al by b + bl, rounded once from an error of about 2^-66.
+inline extended quotient(extended a, extended al, extended b, extended bl)
+{
+    const extended q = a / b;
+    extended p, pe;
+    two_product(q, b, p, pe);
+    return q + ((((a - p) - pe) + al) - q * bl) / b;
+}
+
+// tan (hi + lo), or -cot (hi + lo) when odd: sine and cosine as unevaluated
+// sums of two values each, r^2 and the sine's leading r^3 s3 made exactly.
+inline extended tan_kernel(extended hi, extended lo, bool odd)
+{
+    extended z, zl, cube, cube_low, t, tl;
+    two_product(hi, hi, z, zl);
+    two_product(hi, z, cube, cube_low);
+    cube_low += hi * zl;
+    two_product(cube, s3, t, tl);
+    const extended rest = cube * z * sin_rest(z) + cube_low * s3 + lo * (1 - 0.5L * z);
+    const extended lead = hi + t, low = ((hi - lead) + t) + (tl + rest);
+    const extended s = lead + low, sl = (lead - s) + low;
+    const extended half = 0.5L * z, w = 1 - half;
+    const extended cl = (((1 - w) - half) - 0.5L * zl) + (z * z * cos_tail(z) - hi * lo);
+    const extended c = w + cl, cll = (w - c) + cl;
+    return odd ? -quotient(c, cll, s, sl) : quotient(s, sl, c, cll);
+}
+
+} // namespace
+
+extended sine(extended x)
+{
+    const extended size = std::fabs(x);
+    if (size <= pi_4) {
+        if (size < tiny)
+            return x;
+        return sin_kernel(x, 0);
+    }
+    if (!(size <= circular_bound))
+        return std::sin(x);
+    const Reduced r = reduce(x);
+    const extended v = r.quadrant & 1u ? cos_kernel(r.hi, r.lo) : sin_kernel(r.hi, r.lo);
+    return r.quadrant & 2u ? -v : v;
+}
+
+extended cosine(extended x)
+{
+    const extended size = std::fabs(x);
+    if (size <= pi_4)
+        return cos_kernel(x, 0);
+    if (!(size <= circular_bound))
+        return std::cos(x);
+    const Reduced r = reduce(x);
+    const extended v = r.quadrant & 1u ? sin_kernel(r.hi, r.lo) : cos_kernel(r.hi, r.lo);
+    return (r.quadrant + 1) & 2u ? -v : v;
+}
+
+extended tangent(extended x)
+{
+    const extended size = std::fabs(x);
+    if (size <= pi_4) {
+        if (size < tiny)
+            return x;
+        return tan_kernel(x, 0, false);
+    }
+    if (!(size <= circular_bound))
+        return std::tan(x);
+    const Reduced r = reduce(x);
+    return tan_kernel(r.hi, r.lo, r.quadrant & 1u);
+}
+
+} // namespace maths95
