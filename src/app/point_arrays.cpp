@@ -64,20 +64,47 @@ void Tdata::check_index(std::int32_t i) const
         throw ERangeError();
 }
 
+namespace {
+
+// Storage of capacity slots, left unwritten: every slot is written before it
+// is read.
+template <typename T>
+std::unique_ptr<T[]> fresh_storage(std::int32_t capacity)
+{
+    return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(std::max<std::int32_t>(capacity, 0)));
+}
+
+// Storage of new_capacity slots holding the first size values of values.
+template <typename T>
+void regrow(std::unique_ptr<T[]>& values, std::int32_t size, std::int32_t new_capacity)
+{
+    std::unique_ptr<T[]> grown = fresh_storage<T>(new_capacity);
+    std::copy_n(values.get(), std::min(size, new_capacity), grown.get());
+    values = std::move(grown);
+}
+
+// Removes slot i of the first size values, the later ones moving down.
+template <typename T>
+void remove_at(T* values, std::int32_t size, std::int32_t i)
+{
+    std::copy(values + i + 1, values + size, values + i);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 
 Trealdata::Trealdata(std::int32_t reserved3_, std::int32_t reserved4_, std::int32_t capacity_,
                      std::int32_t increment_, bool auto_expand_)
-    : Tdata(reserved3_, reserved4_, capacity_, increment_, auto_expand_)
+    : Tdata(reserved3_, reserved4_, capacity_, increment_, auto_expand_), values_(fresh_storage<extended>(capacity))
 {
-    values_.resize(static_cast<std::size_t>(capacity));
 }
 
 Trealdata::~Trealdata() = default;
 
 void Trealdata::resize_storage(std::int32_t new_capacity)
 {
-    values_.resize(static_cast<std::size_t>(new_capacity));
+    regrow(values_, size, new_capacity);
 }
 
 bool Trealdata::add(unsigned char& expanded, extended value)
@@ -95,8 +122,7 @@ bool Trealdata::add(unsigned char& expanded, extended value)
 void Trealdata::delete_at(std::int32_t i)
 {
     check_index(i);
-    values_.erase(values_.begin() + i);
-    values_.resize(static_cast<std::size_t>(capacity));
+    remove_at(values_.get(), size, i);
     --size;
 }
 
@@ -137,16 +163,15 @@ std::unique_ptr<Trealdata> Trealdata::load(TextReader& file)
 
 Tintdata::Tintdata(std::int32_t reserved3_, std::int32_t reserved4_, std::int32_t capacity_,
                    std::int32_t increment_, bool auto_expand_)
-    : Tdata(reserved3_, reserved4_, capacity_, increment_, auto_expand_)
+    : Tdata(reserved3_, reserved4_, capacity_, increment_, auto_expand_), values_(fresh_storage<std::int32_t>(capacity))
 {
-    values_.resize(static_cast<std::size_t>(capacity));
 }
 
 Tintdata::~Tintdata() = default;
 
 void Tintdata::resize_storage(std::int32_t new_capacity)
 {
-    values_.resize(static_cast<std::size_t>(new_capacity));
+    regrow(values_, size, new_capacity);
 }
 
 bool Tintdata::add(std::int32_t value)
@@ -162,8 +187,7 @@ bool Tintdata::add(std::int32_t value)
 void Tintdata::delete_at(std::int32_t i)
 {
     check_index(i);
-    values_.erase(values_.begin() + i);
-    values_.resize(static_cast<std::size_t>(capacity));
+    remove_at(values_.get(), size, i);
     --size;
 }
 

@@ -101,7 +101,8 @@ protected:
     void resize_storage(std::int32_t new_capacity) override;
 
 private:
-    std::vector<extended> values_;
+    // Slots below capacity; those from size on are not written until used.
+    std::unique_ptr<extended[]> values_;
 };
 
 // 32-bit integers.
@@ -132,5 +133,5 @@ protected:
     void resize_storage(std::int32_t new_capacity) override;
 
 private:
-    std::vector<std::int32_t> values_;
+    std::unique_ptr<std::int32_t[]> values_;
 };

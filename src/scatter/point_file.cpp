@@ -7,10 +7,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <istream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -23,16 +25,54 @@ bool blank(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-// One number of a pair and the rest of its line; false when unreadable.
-bool read_value(TextReader& reader, extended& value)
-{
-    try {
-        value = reader.read_real_line();
+// The text's values as TextReader's read_real_line reads them, straight
+// from the text: blanks and line ends up to a token, the token (0 when the
+// text ends first), then the rest of its line; a malformed token leaves the
+// rest of its line to be read.
+class Values {
+public:
+    explicit Values(std::string_view text) : text_(text) {}
+
+    bool at_end() const { return at_ == text_.size(); }
+
+    // One number of a pair; false when unreadable.
+    bool read(extended& value)
+    {
+        while (at_ < text_.size() && blank(text_[at_]))
+            ++at_;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !blank(text_[at_]))
+            ++at_;
+        if (at_ == start) {
+            value = 0;
+        } else {
+            const std::optional<extended> v = parse_real_token(text_.substr(start, at_ - start));
+            if (!v)
+                return false;
+            value = *v;
+        }
+        skip_line();
         return true;
-    } catch (const EInOutError&) {
-        return false;
     }
-}
+
+private:
+    void skip_line()
+    {
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '\n')
+                return;
+            if (c == '\r') {
+                if (at_ < text_.size() && text_[at_] == '\n')
+                    ++at_;
+                return;
+            }
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 Tpoint_file_write point_file_write = &device_write;
 
@@ -40,27 +80,29 @@ Tpoint_file_write point_file_write = &device_write;
 
 Tpoint_list read_points(std::istream& in)
 {
+    // At most one character beyond the limit, read in blocks.
     std::string text;
-    text.reserve(4096);
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        if (static_cast<std::int64_t>(text.size()) == point_file_size_limit)
+    for (char block[65536];;) {
+        const std::int64_t room = point_file_size_limit + 1 - static_cast<std::int64_t>(text.size());
+        in.read(block, static_cast<std::streamsize>(std::min<std::int64_t>(room, sizeof block)));
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+        if (static_cast<std::int64_t>(text.size()) > point_file_size_limit)
             throw EInOutError(too_large);
-        text.push_back(*it);
+        if (in.gcount() == 0 || !in)
+            break;
     }
     // Nothing after the last number: blanks and line ends there add no point.
     std::size_t used = text.size();
     while (used > 0 && blank(text[used - 1]))
         --used;
-    text.resize(used);
 
-    std::istringstream body(text);
-    TextReader reader(body);
+    Values values(std::string_view(text).substr(0, used));
     Tpoint_list points;
-    while (!reader.eof()) {
+    while (!values.at_end()) {
         extended x = 0, y = 0;
-        const bool x_read = read_value(reader, x);
+        const bool x_read = values.read(x);
         // A y missing at the end of the text is no number either.
-        const bool y_read = !reader.eof() && read_value(reader, y);
+        const bool y_read = !values.at_end() && values.read(y);
         if (!x_read || !y_read)
             continue;
         if (static_cast<std::int32_t>(points.x.size()) == point_file_max_points)
