@@ -1,7 +1,8 @@
 // Writing and reading document files: one of 100 graphs of mixed kinds with
 // formulas of about 20 glyphs, one of 64 000 scatter points and 50 chalk
 // marks of 2 000 points; beside the limit, the text writer and reader alone
-// over the same values. Reading includes swapping the document in (no replot).
+// over the same values. Reading includes swapping the document in (no replot);
+// opening the graphs' document also recalculates and draws it.
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "files/document_file.h"
@@ -220,6 +221,21 @@ void BM_ReadGraphs(benchmark::State& state)
         state.SkipWithError("graphs not read");
 }
 
+// The document of 100 graphs read, swapped in, recalculated and drawn on
+// 1920 x 1080, beside the time it should stay within.
+void BM_OpenAndDrawGraphs(benchmark::State& state)
+{
+    const std::string& text = graphs_text();
+    reader->set_client_size(1920, 1080);
+    for (auto _ : state) {
+        read_document(*reader, text, false);
+        reader->refresh_calc(false);
+    }
+    if (reader->pointsets.count() != 100)
+        state.SkipWithError("graphs not read");
+    state.counters["limit_ms"] = 200;
+}
+
 void BM_TextAloneGraphs(benchmark::State& state)
 {
     text_alone(state, graphs_text());
@@ -250,6 +266,7 @@ void BM_TextAlonePoints(benchmark::State& state)
 BENCHMARK(BM_WriteGraphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGraphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextAloneGraphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndDrawGraphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextAlonePoints)->Unit(benchmark::kMillisecond);

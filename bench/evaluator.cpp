@@ -1,6 +1,8 @@
 // Nanoseconds per evaluation of compiled formulas, each beside muparser
 // (double) and a hand-written long double function of the same formula: the
-// evaluator should stay within twice the hand-written figure.
+// evaluator should stay within twice the hand-written figure. Each runs at
+// x near 0.7 (argument 1) and near -0.7 (argument -1); the sine in degrees
+// at x near 40 and -40.
 #include "formula/formula.h"
 
 #include <benchmark/benchmark.h>
@@ -21,10 +23,11 @@ constexpr int A = variable_index::first_dummy, B = A + 1;
 // A compiled formula over the standard variables; the glyphs are given by
 // code (the compiler reads codes only, so part links are not needed).
 struct Compiled {
-    Compiled(std::initializer_list<int> codes, int kind)
+    Compiled(std::initializer_list<int> codes, int kind, bool degrees = false)
     {
         add_standard_variables(vars);
-        formula = std::make_unique<Tformula>(0, 0, 20, nullptr, nullptr, &vars);
+        settings.angle_in_degrees = degrees;
+        formula = std::make_unique<Tformula>(0, 0, 20, nullptr, nullptr, &vars, &settings);
         int i = 0;
         for (int code : codes)
             formula->add_hyglif(i++, make_hyglif(static_cast<std::uint8_t>(code)));
@@ -37,6 +40,7 @@ struct Compiled {
         }
     }
     Tvariables vars;
+    Tevaluation_settings settings;
     std::unique_ptr<Tformula> formula;
 };
 
@@ -100,6 +104,12 @@ Compiled& trivial()
     static Compiled c({x, eq, 4}, formula_kind::implicit);
     return c;
 }
+// y = sin x, x in degrees
+Compiled& sine_degrees()
+{
+    static Compiled c({y, eq, sin, x}, formula_kind::y_of_x, true);
+    return c;
+}
 // y < sin x
 Compiled& below_sine()
 {
@@ -109,6 +119,7 @@ Compiled& below_sine()
 
 // The hand-written functions (the limit for 80-bit arithmetic).
 __attribute__((noipa)) extended hand_sine(extended xv) { return std::sin(xv); }
+__attribute__((noipa)) extended hand_sine_degrees(extended xv) { return std::sin(xv * pi / 180); }
 __attribute__((noipa)) extended hand_mixed(extended xv) { return xv * xv * std::sin(1 / xv) + 3 * xv - 2; }
 __attribute__((noipa)) extended hand_quotient(extended av, extended bv)
 {
@@ -135,6 +146,9 @@ __attribute__((noipa)) bool hand_below_sine(extended xv, extended yv) { return y
 // Arguments move a little every call so nothing is folded.
 constexpr extended start = 0.7L, step = 1e-9L;
 
+// The start of a run: its argument's sign times start.
+extended signed_start(const benchmark::State& state) { return state.range(0) < 0 ? -start : start; }
+
 void check(const char* name, extended ours, extended hand)
 {
     if (std::fabs(ours - hand) > 1e-15L * std::fmax(1.0L, std::fabs(hand))) {
@@ -147,7 +161,7 @@ void check(const char* name, extended ours, extended hand)
 void BM_Sin_Kurvex(benchmark::State& state)
 {
     Tformula& f = *sine().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     int err = 0;
     for (auto _ : state) {
         f.set_variable(X, xv);
@@ -159,7 +173,7 @@ void BM_Sin_Kurvex(benchmark::State& state)
 }
 void BM_Sin_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start);
+    double xd = static_cast<double>(signed_start(state));
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.SetExpr("sin(x)");
@@ -170,7 +184,7 @@ void BM_Sin_Muparser(benchmark::State& state)
 }
 void BM_Sin_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(hand_sine(xv));
         xv += step;
@@ -181,7 +195,7 @@ void BM_Sin_LongDouble(benchmark::State& state)
 void BM_Mixed_Kurvex(benchmark::State& state)
 {
     Tformula& f = *mixed().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     int err = 0;
     for (auto _ : state) {
         f.set_variable(X, xv);
@@ -193,7 +207,7 @@ void BM_Mixed_Kurvex(benchmark::State& state)
 }
 void BM_Mixed_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start);
+    double xd = static_cast<double>(signed_start(state));
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.SetExpr("x^2*sin(1/x)+3*x-2");
@@ -204,7 +218,7 @@ void BM_Mixed_Muparser(benchmark::State& state)
 }
 void BM_Mixed_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(hand_mixed(xv));
         xv += step;
@@ -215,7 +229,7 @@ void BM_Mixed_LongDouble(benchmark::State& state)
 void BM_Quotient_Kurvex(benchmark::State& state)
 {
     Tformula& f = *quotient().formula;
-    extended av = start;
+    extended av = signed_start(state);
     extended bv = 5;
     int err = 0;
     for (auto _ : state) {
@@ -230,7 +244,7 @@ void BM_Quotient_Kurvex(benchmark::State& state)
 }
 void BM_Quotient_Muparser(benchmark::State& state)
 {
-    double ad = static_cast<double>(start), bd = 5;
+    double ad = static_cast<double>(signed_start(state)), bd = 5;
     mu::Parser p;
     p.DefineVar("a", &ad);
     p.DefineVar("b", &bd);
@@ -243,7 +257,7 @@ void BM_Quotient_Muparser(benchmark::State& state)
 }
 void BM_Quotient_LongDouble(benchmark::State& state)
 {
-    extended av = start;
+    extended av = signed_start(state);
     extended bv = 5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bv);
@@ -256,7 +270,7 @@ void BM_Quotient_LongDouble(benchmark::State& state)
 void BM_Circle_Kurvex(benchmark::State& state)
 {
     Tformula& f = *circle().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 1.25L;
     int err = 0;
     extended r = 0;
@@ -272,7 +286,7 @@ void BM_Circle_Kurvex(benchmark::State& state)
 }
 void BM_Circle_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start), yd = 1.25;
+    double xd = static_cast<double>(signed_start(state)), yd = 1.25;
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.DefineVar("y", &yd);
@@ -284,7 +298,7 @@ void BM_Circle_Muparser(benchmark::State& state)
 }
 void BM_Circle_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 1.25L;
     for (auto _ : state) {
         benchmark::DoNotOptimize(yv);
@@ -297,7 +311,7 @@ void BM_Circle_LongDouble(benchmark::State& state)
 void BM_Sum10_Kurvex(benchmark::State& state)
 {
     Tformula& f = *series().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     int err = 0;
     for (auto _ : state) {
         f.set_variable(X, xv);
@@ -309,7 +323,7 @@ void BM_Sum10_Kurvex(benchmark::State& state)
 }
 void BM_Sum10_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start);
+    double xd = static_cast<double>(signed_start(state));
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.SetExpr("x/1+x/2+x/3+x/4+x/5+x/6+x/7+x/8+x/9+x/10");
@@ -320,7 +334,7 @@ void BM_Sum10_Muparser(benchmark::State& state)
 }
 void BM_Sum10_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(hand_series(xv));
         xv += step;
@@ -332,7 +346,7 @@ template <Compiled& (*formula)(), extended (*hand)(extended, extended)>
 void BM_Implicit_Kurvex(benchmark::State& state)
 {
     Tformula& f = *formula().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 1.25L;
     int err = 0;
     extended r = 0;
@@ -349,7 +363,7 @@ void BM_Implicit_Kurvex(benchmark::State& state)
 template <extended (*hand)(extended, extended)>
 void BM_Implicit_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 1.25L;
     for (auto _ : state) {
         benchmark::DoNotOptimize(yv);
@@ -359,7 +373,7 @@ void BM_Implicit_LongDouble(benchmark::State& state)
 }
 void BM_Sines_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start), yd = 1.25;
+    double xd = static_cast<double>(signed_start(state)), yd = 1.25;
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.DefineVar("y", &yd);
@@ -371,7 +385,7 @@ void BM_Sines_Muparser(benchmark::State& state)
 }
 void BM_Lemniscate_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start), yd = 1.25;
+    double xd = static_cast<double>(signed_start(state)), yd = 1.25;
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.DefineVar("y", &yd);
@@ -386,7 +400,7 @@ void BM_Lemniscate_Muparser(benchmark::State& state)
 void BM_Below_Kurvex(benchmark::State& state)
 {
     Tformula& f = *below_sine().formula;
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 0.5L;
     int err = 0;
     bool holds = false;
@@ -405,7 +419,7 @@ void BM_Below_Kurvex(benchmark::State& state)
 }
 void BM_Below_Muparser(benchmark::State& state)
 {
-    double xd = static_cast<double>(start), yd = 0.5;
+    double xd = static_cast<double>(signed_start(state)), yd = 0.5;
     mu::Parser p;
     p.DefineVar("x", &xd);
     p.DefineVar("y", &yd);
@@ -418,7 +432,7 @@ void BM_Below_Muparser(benchmark::State& state)
 }
 void BM_Below_LongDouble(benchmark::State& state)
 {
-    extended xv = start;
+    extended xv = signed_start(state);
     extended yv = 0.5L;
     for (auto _ : state) {
         benchmark::DoNotOptimize(hand_below_sine(xv, yv));
@@ -427,33 +441,58 @@ void BM_Below_LongDouble(benchmark::State& state)
     }
 }
 
+// ---- y = sin x in degrees
+void BM_SinDegrees_Kurvex(benchmark::State& state)
+{
+    Tformula& f = *sine_degrees().formula;
+    extended xv = 40 * signed_start(state) / start;
+    int err = 0;
+    for (auto _ : state) {
+        f.set_variable(X, xv);
+        f.evaluate(err);
+        benchmark::DoNotOptimize(f.variable_value(Y));
+        xv += step;
+    }
+    check("sin degrees", f.variable_value(Y), hand_sine_degrees(xv - step));
+}
+void BM_SinDegrees_LongDouble(benchmark::State& state)
+{
+    extended xv = 40 * signed_start(state) / start;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand_sine_degrees(xv));
+        xv += step;
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_Sin_Kurvex);
-BENCHMARK(BM_Sin_Muparser);
-BENCHMARK(BM_Sin_LongDouble);
-BENCHMARK(BM_Mixed_Kurvex);
-BENCHMARK(BM_Mixed_Muparser);
-BENCHMARK(BM_Mixed_LongDouble);
-BENCHMARK(BM_Quotient_Kurvex);
-BENCHMARK(BM_Quotient_Muparser);
-BENCHMARK(BM_Quotient_LongDouble);
-BENCHMARK(BM_Circle_Kurvex);
-BENCHMARK(BM_Circle_Muparser);
-BENCHMARK(BM_Circle_LongDouble);
-BENCHMARK(BM_Sum10_Kurvex);
-BENCHMARK(BM_Sum10_Muparser);
-BENCHMARK(BM_Sum10_LongDouble);
-BENCHMARK(BM_Implicit_Kurvex<sines, hand_sines>)->Name("BM_Sines_Kurvex");
-BENCHMARK(BM_Sines_Muparser);
-BENCHMARK(BM_Implicit_LongDouble<hand_sines>)->Name("BM_Sines_LongDouble");
-BENCHMARK(BM_Implicit_Kurvex<lemniscate, hand_lemniscate>)->Name("BM_Lemniscate_Kurvex");
-BENCHMARK(BM_Lemniscate_Muparser);
-BENCHMARK(BM_Implicit_LongDouble<hand_lemniscate>)->Name("BM_Lemniscate_LongDouble");
-BENCHMARK(BM_Implicit_Kurvex<trivial, hand_trivial>)->Name("BM_Trivial_Kurvex");
-BENCHMARK(BM_Implicit_LongDouble<hand_trivial>)->Name("BM_Trivial_LongDouble");
-BENCHMARK(BM_Below_Kurvex);
-BENCHMARK(BM_Below_Muparser);
-BENCHMARK(BM_Below_LongDouble);
+BENCHMARK(BM_Sin_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sin_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sin_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Mixed_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Mixed_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Mixed_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Quotient_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Quotient_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Quotient_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Circle_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Circle_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Circle_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sum10_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sum10_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sum10_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_Kurvex<sines, hand_sines>)->Name("BM_Sines_Kurvex")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Sines_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_LongDouble<hand_sines>)->Name("BM_Sines_LongDouble")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_Kurvex<lemniscate, hand_lemniscate>)->Name("BM_Lemniscate_Kurvex")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Lemniscate_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_LongDouble<hand_lemniscate>)->Name("BM_Lemniscate_LongDouble")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_Kurvex<trivial, hand_trivial>)->Name("BM_Trivial_Kurvex")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_LongDouble<hand_trivial>)->Name("BM_Trivial_LongDouble")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Below_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Below_Muparser)->Arg(1)->Arg(-1);
+BENCHMARK(BM_Below_LongDouble)->Arg(1)->Arg(-1);
+BENCHMARK(BM_SinDegrees_Kurvex)->Arg(1)->Arg(-1);
+BENCHMARK(BM_SinDegrees_LongDouble)->Arg(1)->Arg(-1);
 
 BENCHMARK_MAIN();

@@ -93,6 +93,9 @@ void BM_Trace(benchmark::State& state)
         benchmark::DoNotOptimize(g.x_values->size);
     }
     state.counters["points"] = g.x_values->size;
+    // The circle at interval 2 beside the time it should stay within.
+    if (state.range(0) == 0 && state.range(1) == 2)
+        state.counters["limit_ms"] = 50;
     finish(state);
 }
 

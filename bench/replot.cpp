@@ -1,7 +1,7 @@
 // Replotting on the shown main window at 1920 x 1080 after the real start-up,
 // with ten explicit graphs entered through the new-equation command: a full
-// recalculation, a plain repaint and one more equation, each until the window
-// is flushed to the screen. Beside them the two limits: bare evaluation of the
+// recalculation, a plain repaint and one more equation (also with 100 graphs,
+// last), each until the window is flushed to the screen. Beside them the two limits: bare evaluation of the
 // same formulas at the same columns, and QPainter polylines of the same stored
 // points on an image of the same size.
 #include "app/main_window.h"
@@ -143,10 +143,17 @@ void BM_PlainRepaint(benchmark::State& state)
     }
 }
 
-// y = sin x entered from the command to the flushed window; the graph is
-// deleted again outside the timing.
+// y = sin x entered from the command to the flushed window with the given
+// number of graphs shown before it (more of the ten entered first, outside
+// the timing); the graph is deleted again outside the timing. Beside it the
+// figure it should stay within, in milliseconds.
 void BM_NewEquation(benchmark::State& state)
 {
+    const int graph_count = static_cast<int>(state.range(0));
+    while (Form2->pointsets.count() < graph_count)
+        new_equation(graphs[Form2->pointsets.count() % std::size(graphs)]);
+    Form2->refresh_calc(false);
+    show_on_screen();
     const int before = Form2->pointsets.count();
     for (auto _ : state) {
         new_equation(extra_graph);
@@ -161,6 +168,8 @@ void BM_NewEquation(benchmark::State& state)
         show_on_screen();
         state.ResumeTiming();
     }
+    state.counters["graphs"] = before;
+    state.counters["limit_ms"] = graph_count <= 10 ? 2 : 2.5;
 }
 
 // The limit of one new equation: one bare evaluation of its formula at the columns.
@@ -242,10 +251,12 @@ void BM_QPainterPolylines(benchmark::State& state)
 
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewEquation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewEquation)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEvaluationOfAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEvaluationOfOne)->Unit(benchmark::kMillisecond);
+// Last: it leaves 100 graphs on the window.
+BENCHMARK(BM_NewEquation)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
