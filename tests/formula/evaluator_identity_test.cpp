@@ -1,22 +1,22 @@
 // The evaluator against a frozen copy of its earlier self: generated
 // formulas run through long sequences of points and every entry point, and
 // each run must give the same error byte, value, residual and variables, to
-// the last bit, with the state that runs leave behind carried along. Where
-// a formula has a power or a circular function, whose routines changed
-// (the earlier ones are in reference_maths), values may differ by one unit
-// in the last place; those differences are counted.
+// the last bit, with the state that runs leave behind carried along. Powers
+// and circular functions, whose routines changed, reach the frozen copy
+// through reference_maths: there the earlier and the new result may differ
+// by one unit in the last place (and a power of a negative base may now fail
+// where that of its positive base does), and those differences are counted.
 #include "formula/formula.h"
 #include "formula/formula_generator.h"
 #include "formula/reference_evaluator.h"
+#include "formula/reference_maths.h"
 #include "support/glyph_notation.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,26 +33,6 @@ constexpr int A = variable_index::first_dummy, B = A + 1, N = A + 7;
 constexpr extended inf = std::numeric_limits<extended>::infinity();
 constexpr extended nan = std::numeric_limits<extended>::quiet_NaN();
 constexpr extended two63 = 9223372036854775808.0L;
-
-// Whether a and b are the same value or neighbours (finite, of one sign, or
-// zeros of either sign).
-bool within_one_unit(extended a, extended b)
-{
-    if (same_bits(a, b) || (a == 0 && b == 0))
-        return true;
-    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b))
-        return false;
-    return std::nextafter(a, b) == b;
-}
-
-// Whether notation has a power, a square or a circular function.
-bool through_changed_routine(const std::string& notation)
-{
-    for (const char* name : {"^", "{sin}", "{cos}", "{tan}"})
-        if (notation.find(name) != std::string::npos)
-            return true;
-    return false;
-}
 
 // Values where results overflow, underflow, leave a domain, leave the range
 // of the bitwise operations or stop being whole.
@@ -134,16 +114,6 @@ protected:
             same = same && same_bits(f.values[p], reference->values[p]);
         ++runs;
         succeeded += err == 0;
-        if (!same && through_changed_routine(notation)) {
-            bool near = err == expected_err && within_one_unit(actual, expected) &&
-                        within_one_unit(f.residual, reference->residual) && f.relation_mode == reference->relation_mode;
-            for (int p = 0; p < f.constant_count + f.variable_count; ++p)
-                near = near && within_one_unit(f.values[p], reference->values[p]);
-            if (near) {
-                ++unit_differences;
-                return true;
-            }
-        }
         if (!same && ++mismatches <= 5) {
             std::string variables;
             for (int k = 0; k < f.variable_count; ++k)
@@ -182,13 +152,28 @@ protected:
     Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
     std::unique_ptr<reference::Tevaluator> reference;
     int runs = 0, succeeded = 0, mismatches = 0;
-    // Runs through a changed routine that differ by one unit in the last place.
-    int unit_differences = 0;
 
+    // What the changed routines did in this test: no circular function
+    // differs by more than a unit in the last place or in whether it fails;
+    // a power may differ by more where the earlier one went through the C
+    // library's pow and the new one through exp(n ln b), as for a positive
+    // base, but not by more than its rounding errors.
+    void SetUp() override
+    {
+        reference::power_differences() = {};
+        reference::circular_differences() = {};
+    }
     void TearDown() override
     {
-        std::printf("[ identity ] %d runs, %d within one unit in the last place, %d mismatches\n", runs,
-                    unit_differences, mismatches);
+        const reference::Routine_differences& p = reference::power_differences();
+        const reference::Routine_differences& c = reference::circular_differences();
+        std::printf("[ identity ] %d runs; powers: %ld calls, %ld differ by a unit, %ld in failing, %ld by more "
+                    "(at most %.3Lg relative); circular: %ld calls, %ld differ by a unit, %ld in failing, %ld by more\n",
+                    runs, p.calls, p.unit_differences, p.failure_differences, p.larger_differences, p.worst_relative,
+                    c.calls, c.unit_differences, c.failure_differences, c.larger_differences);
+        EXPECT_LT(p.worst_relative, 1e-15L);
+        EXPECT_EQ(c.larger_differences, 0);
+        EXPECT_EQ(c.failure_differences, 0);
     }
 };
 

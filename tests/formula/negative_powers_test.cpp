@@ -84,7 +84,8 @@ TEST_F(NegativePowers, EveryPathMirrorsThePositiveBase)
             const extended positive = value_at(b, 2, err_positive);
             const extended negative = value_at(-b, 2, err_negative);
             EXPECT_EQ(err_negative, err_positive) << c.notation << " at " << static_cast<double>(b);
-            EXPECT_TRUE(same_bits(negative, c.odd ? -positive : positive))
+            EXPECT_TRUE(err_positive != 0 ? negative == 0 && positive == 0
+                                          : same_bits(negative, c.odd ? -positive : positive))
                 << c.notation << " at " << static_cast<double>(b) << ": " << static_cast<double>(negative)
                 << " against " << static_cast<double>(positive);
             failures += err_positive != 0;
@@ -106,7 +107,8 @@ TEST_F(NegativePowers, WholeExponentsInAVariable)
             const extended negative = value_at(-b, n, err_negative);
             const bool odd = static_cast<long>(n) % 2 != 0;
             EXPECT_EQ(err_negative, err_positive) << static_cast<double>(b) << " ^ " << static_cast<double>(n);
-            EXPECT_TRUE(same_bits(negative, odd ? -positive : positive))
+            EXPECT_TRUE(err_positive != 0 ? negative == 0 && positive == 0
+                                          : same_bits(negative, odd ? -positive : positive))
                 << static_cast<double>(b) << " ^ " << static_cast<double>(n) << ": " << static_cast<double>(negative)
                 << " against " << static_cast<double>(positive);
         }

@@ -1,5 +1,7 @@
 // The evaluator as it stood before its hot paths were reworked, copied
-// unchanged but for its class, as the oracle of the identity tests.
+// unchanged but for its class, as the oracle of the identity tests. The
+// numeric routines whose results changed since come from reference_maths,
+// which counts the changes and hands on the new results.
 
 #include "formula/reference_evaluator.h"
 #include "formula/reference_maths.h"
@@ -326,12 +328,12 @@ __attribute__((always_inline)) inline bool run_arithmetic(const Step*& p, char* 
         case fast::less_equal: v = left() <= right() ? 1.0L : 0.0L; break;
         case fast::greater_equal: v = left() >= right() ? 1.0L : 0.0L; break;
         case fast::sin:
-            v = degrees ? raising(flag, sin_degrees, left()) : std::sin(left());
+            v = degrees ? raising(flag, sin_degrees, left()) : sine(left());
             if (flag != 0 || !finite_value(v))
                 return false;
             break;
         case fast::cos:
-            v = degrees ? raising(flag, cos_degrees, left()) : std::cos(left());
+            v = degrees ? raising(flag, cos_degrees, left()) : cosine(left());
             if (flag != 0 || !finite_value(v))
                 return false;
             break;
@@ -647,11 +649,11 @@ ln: CHECKED(safe_ln(flag, L));
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
-    FINITE(std::sin(L));
+    FINITE(sine(L));
 cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
-    FINITE(std::cos(L));
+    FINITE(cosine(L));
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));

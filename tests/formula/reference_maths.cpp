@@ -1,12 +1,17 @@
 #include "formula/reference_maths.h"
 
 #include "mathlib/checked_arithmetic.h"
+#include "mathlib/circular.h"
+#include "mathlib/errors.h"
 #include "mathlib/maths95.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace reference {
 namespace {
+
+Routine_differences powers, circulars;
 
 extended whole_power(extended base, extended n)
 {
@@ -20,9 +25,7 @@ extended fail(int& err, extended value)
     return value;
 }
 
-} // namespace
-
-extended safe_power(int& err, extended base, extended exponent)
+extended earlier_safe_power(int& err, extended base, extended exponent)
 {
     err = 0;
     if (!std::isfinite(base) || !std::isfinite(exponent))
@@ -46,7 +49,94 @@ extended safe_power(int& err, extended base, extended exponent)
     return fail(err, 0);
 }
 
-extended safe_tan(int& err, extended x)
+// The evaluator's power_of, as it now stands.
+const extended power_high = std::exp(11300.0L);
+const extended power_low = std::exp(-11300.0L);
+
+extended current_power(int& flag, extended base, extended exponent)
+{
+    flag = 0;
+    if (exponent == 2) {
+        const extended result = base * base;
+        if ((result >= power_low && result <= power_high) || base == 0)
+            return result;
+        flag = 1;
+        return 0;
+    }
+    if (base != 0 && exponent >= -64 && exponent <= 64) {
+        const int n = static_cast<int>(exponent);
+        if (n == exponent) {
+            unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
+            const bool negative = base < 0 && (m & 1u);
+            extended result = 1, square = std::fabs(base);
+            while (m != 0) {
+                if (m & 1u)
+                    result *= square;
+                m >>= 1;
+                if (m != 0)
+                    square *= square;
+            }
+            if (n < 0)
+                result = 1 / result;
+            if (!(result >= power_low && result <= power_high)) {
+                flag = 1;
+                return 0;
+            }
+            return negative ? -result : result;
+        }
+    }
+    return ::safe_power(flag, base, exponent);
+}
+
+bool same_bits(extended a, extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Counts the pair (earlier, current) and hands on current.
+extended compared(Routine_differences& counts, int earlier_err, extended earlier, int current_err, extended current)
+{
+    ++counts.calls;
+    if (earlier_err != current_err)
+        ++counts.failure_differences;
+    else if (earlier_err != 0 || same_bits(earlier, current) || (earlier == 0 && current == 0) ||
+             (std::isnan(earlier) && std::isnan(current)))
+        ;
+    else if (std::isfinite(earlier) && std::nextafter(earlier, current) == current)
+        ++counts.unit_differences;
+    else {
+        ++counts.larger_differences;
+        const extended relative = std::fabs((current - earlier) / earlier);
+        if (!(relative <= counts.worst_relative))
+            counts.worst_relative = relative;
+    }
+    return current;
+}
+
+// The same for routines that raise: a raise is a failure.
+template <typename F>
+void run_raising(F f, extended x, int& err, extended& value)
+{
+    try {
+        value = f(x);
+        err = 0;
+    } catch (const EMathError&) {
+        value = 0;
+        err = 1;
+    }
+}
+
+template <typename Earlier, typename Current>
+extended compared_raising(Earlier earlier, Current current, extended x)
+{
+    int earlier_err = 0, current_err = 0;
+    extended earlier_value = 0, current_value = 0;
+    run_raising(earlier, x, earlier_err, earlier_value);
+    run_raising(current, x, current_err, current_value);
+    compared(circulars, earlier_err, earlier_value, current_err, current_value);
+    if (current_err != 0)
+        throw EMathError("Invalid floating point operation");
+    return current_value;
+}
+
+extended earlier_safe_tan(int& err, extended x)
 {
     err = 0;
     if (!std::isfinite(x))
@@ -60,10 +150,49 @@ extended safe_tan(int& err, extended x)
     return t;
 }
 
-extended safe_tan_deg(int& err, extended x) { return safe_tan(err, x * extended_pi / 180); }
+} // namespace
 
-extended sin_deg(extended x) { return checked(std::sin(checked(x * extended_pi / 180))); }
+Routine_differences& power_differences() { return powers; }
+Routine_differences& circular_differences() { return circulars; }
 
-extended cos_deg(extended x) { return checked(std::cos(checked(x * extended_pi / 180))); }
+extended safe_power(int& err, extended base, extended exponent)
+{
+    int earlier_err = 0;
+    const extended earlier = earlier_safe_power(earlier_err, base, exponent);
+    const extended current = current_power(err, base, exponent);
+    return compared(powers, earlier_err, earlier, err, current);
+}
+
+extended safe_tan(int& err, extended x)
+{
+    int earlier_err = 0;
+    const extended earlier = earlier_safe_tan(earlier_err, x);
+    const extended current = ::safe_tan(err, x);
+    return compared(circulars, earlier_err, earlier, err, current);
+}
+
+extended safe_tan_deg(int& err, extended x)
+{
+    int earlier_err = 0;
+    const extended earlier = earlier_safe_tan(earlier_err, x * extended_pi / 180);
+    const extended current = ::safe_tan_deg(err, x);
+    return compared(circulars, earlier_err, earlier, err, current);
+}
+
+extended sin_deg(extended x)
+{
+    return compared_raising([](extended v) { return checked(std::sin(checked(v * extended_pi / 180))); },
+                            [](extended v) { return ::sin_deg(v); }, x);
+}
+
+extended cos_deg(extended x)
+{
+    return compared_raising([](extended v) { return checked(std::cos(checked(v * extended_pi / 180))); },
+                            [](extended v) { return ::cos_deg(v); }, x);
+}
+
+extended sine(extended x) { return compared(circulars, 0, std::sin(x), 0, maths95::sine(x)); }
+
+extended cosine(extended x) { return compared(circulars, 0, std::cos(x), 0, maths95::cosine(x)); }
 
 } // namespace reference

@@ -28,7 +28,9 @@ TEST(PowerSymmetry, WholePowersOfNegativeBasesMirrorThePositiveBase)
             const extended negative = safe_power(err_negative, -b, n);
             const bool odd = std::fabs(n) < 0x1p64L && std::fmod(n, 2.0L) != 0;
             EXPECT_EQ(err_negative, err_positive) << static_cast<double>(b) << " ^ " << static_cast<double>(n);
-            EXPECT_TRUE(same_bits(negative, odd ? -positive : positive))
+            // (A failure gives 0 for either.)
+            EXPECT_TRUE(err_positive != 0 ? negative == 0 && positive == 0
+                                          : same_bits(negative, odd ? -positive : positive))
                 << static_cast<double>(b) << " ^ " << static_cast<double>(n) << ": " << static_cast<double>(negative)
                 << " against " << static_cast<double>(positive);
             failures += err_positive != 0;
