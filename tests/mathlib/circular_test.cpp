@@ -143,7 +143,9 @@ TEST_F(Circular, BeyondTheBoundAndOutsideTheDomain)
     int turn = 0;
     for (int n = 0; n < 3000; ++n)
         check_all(circular_bound * std::exp2(40 * fraction()), turn);
-    for (const extended x : {circular_bound, std::nextafter(circular_bound, 0.0L), std::nextafter(circular_bound, 2e6L)})
+    const extended edges[] = {circular_bound, std::nextafter(circular_bound, 0.0L),
+                              std::nextafter(circular_bound, 2e6L)};
+    for (const extended x : edges)
         for (int f = 0; f < 3; ++f)
             check(static_cast<Function>(f), x);
     // The C library's figures there (its tangent reaches about 1.13 units).
