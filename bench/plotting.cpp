@@ -135,6 +135,8 @@ void BM_Shade(benchmark::State& state)
     for (auto _ : state)
         window->inequality_shade(g, *window->screen_canvas, false);
     state.SetLabel("y<sin(x)");
+    // The time it should stay within.
+    state.counters["limit_ms"] = 250;
     window->pointsets.clear();
     window->shading_spacing = 10;
 }
