@@ -1,4 +1,5 @@
 #include "formula/formula.h"
+#include "mathlib/circular.h"
 #include "support/glyph_notation.h"
 #include "support/scripted_dialogs.h"
 
@@ -861,8 +862,8 @@ public:
             case glyph::root: v = L == 2 && R >= 0 && std::isfinite(R) ? std::sqrt(R) : safe_root(flag, R, L); break;
             case glyph::log: v = safe_log(flag, L, R); break;
             case glyph::ln: v = safe_ln(flag, L); break;
-            case glyph::sin: v = degrees ? guarded(flag, [](extended a) { return sin_deg(a); }, L) : std::sin(L); break;
-            case glyph::cos: v = degrees ? guarded(flag, [](extended a) { return cos_deg(a); }, L) : std::cos(L); break;
+            case glyph::sin: v = degrees ? guarded(flag, [](extended a) { return sin_deg(a); }, L) : maths95::sine(L); break;
+            case glyph::cos: v = degrees ? guarded(flag, [](extended a) { return cos_deg(a); }, L) : maths95::cosine(L); break;
             case glyph::tan: v = degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L); break;
             case glyph::sinh: v = safe_sinh(flag, L); break;
             case glyph::cosh: v = safe_cosh(flag, L); break;
@@ -939,15 +940,23 @@ private:
         }
     }
 
-    // Whole exponents up to 64 of a positive base by repeated squaring, as
-    // exact as the product allows; the rest by safe_power.
+    // A square of any value as one product, 0 squaring to 0; whole exponents
+    // up to 64 of any other base by repeated squaring of its size, as exact
+    // as the product allows, negated for odd exponents of negative bases;
+    // the rest by safe_power.
     static extended power(int& flag, extended base, extended exponent)
     {
         const extended high = std::exp(11300.0L), low = std::exp(-11300.0L);
-        if (!(base > 0 && exponent >= -64 && exponent <= 64 && exponent == static_cast<int>(exponent)))
+        if (exponent == 2) {
+            const extended result = base * base;
+            if (!((result >= low && result <= high) || base == 0))
+                flag = 1;
+            return result;
+        }
+        if (!(base != 0 && exponent >= -64 && exponent <= 64 && exponent == static_cast<int>(exponent)))
             return safe_power(flag, base, exponent);
         const int n = static_cast<int>(exponent);
-        extended result = 1, square = base;
+        extended result = 1, square = std::fabs(base);
         for (unsigned m = static_cast<unsigned>(n < 0 ? -n : n); m != 0;) {
             if (m & 1u)
                 result *= square;
@@ -959,7 +968,7 @@ private:
             result = 1 / result;
         if (!(result >= low && result <= high))
             flag = 1;
-        return result;
+        return base < 0 && n % 2 != 0 ? -result : result;
     }
 
     static extended bitwise(int& flag, int op, extended l, extended r)
