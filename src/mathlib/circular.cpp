@@ -87,27 +87,30 @@ inline extended sin_rest(extended z)
     return (a + z2 * b) + z4 * (c + z2 * d);
 }
 
-// (cos r - 1 + r^2/2) / r^4 in terms of z = r^2.
-inline extended cos_tail(extended z)
-{
-    const extended z2 = z * z, z4 = z2 * z2;
-    const extended a = c4 + z * c6, b = c8 + z * c10, c = c12 + z * c14, d = c16 + z * c18;
-    return (a + z2 * b) + z4 * ((c + z2 * d) + z4 * c20);
-}
-
-// sin (hi + lo) for |hi| up to a little above pi/4, lo within half a unit of hi.
+// sin (hi + lo) for |hi| up to a little above pi/4, lo within half a unit
+// of hi: hi + hi^3 s3 + hi^5 sin_rest, with the two products of hi made
+// beside the polynomial.
 inline extended sin_kernel(extended hi, extended lo)
 {
-    const extended z = hi * hi;
-    return hi + (hi * z * (s3 + z * sin_rest(z)) + lo * (1 - 0.5L * z));
+    const extended z = hi * hi, z2 = z * z;
+    const extended cube = hi * z, fifth = hi * z2;
+    return hi + ((cube * s3 + lo * (1 - 0.5L * z)) + fifth * sin_rest(z));
+}
+
+// (cos r - 1 + r^2/2 - r^4 c4) / r^6 in terms of z = r^2.
+inline extended cos_rest(extended z)
+{
+    const extended z2 = z * z, z4 = z2 * z2;
+    const extended a = c6 + z * c8, b = c10 + z * c12, c = c14 + z * c16, d = c18 + z * c20;
+    return (a + z2 * b) + z4 * (c + z2 * d);
 }
 
 // cos (hi + lo) likewise: 1 - z/2 is made exactly as w + its error.
 inline extended cos_kernel(extended hi, extended lo)
 {
-    const extended z = hi * hi;
+    const extended z = hi * hi, z2 = z * z;
     const extended half = 0.5L * z, w = 1 - half;
-    return w + (((1 - w) - half) + (z * z * cos_tail(z) - hi * lo));
+    return w + (((1 - w) - half) + ((z2 * c4 - hi * lo) + z2 * z * cos_rest(z)));
 }
 
 // The quotient of a + al by b + bl, rounded once from an error of about 2^-66.
@@ -132,7 +135,7 @@ inline extended tan_kernel(extended hi, extended lo, bool odd)
     const extended lead = hi + t, low = ((hi - lead) + t) + (tl + rest);
     const extended s = lead + low, sl = (lead - s) + low;
     const extended half = 0.5L * z, w = 1 - half;
-    const extended cl = (((1 - w) - half) - 0.5L * zl) + (z * z * cos_tail(z) - hi * lo);
+    const extended cl = (((1 - w) - half) - 0.5L * zl) + ((z * z * c4 - hi * lo) + z * z * z * cos_rest(z));
     const extended c = w + cl, cll = (w - c) + cl;
     return odd ? -quotient(c, cll, s, sl) : quotient(s, sl, c, cll);
 }
