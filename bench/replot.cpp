@@ -249,6 +249,14 @@ void BM_QPainterPolylines(benchmark::State& state)
     state.counters["points"] = double(points);
 }
 
+// Every formula label laid out and drawn again, as a new equation does.
+void BM_AllFormulaLabels(benchmark::State& state)
+{
+    for (auto _ : state)
+        Form2->draw_all_formula(*Form2->screen_canvas);
+    state.counters["graphs"] = Form2->pointsets.count();
+}
+
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewEquation)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -257,6 +265,7 @@ BENCHMARK(BM_QPainterPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEvaluationOfOne)->Unit(benchmark::kMillisecond);
 // Last: it leaves 100 graphs on the window.
 BENCHMARK(BM_NewEquation)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllFormulaLabels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

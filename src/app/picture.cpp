@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "app/box_var.h"
+#include "app/label_picture.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
 #include "plotwindow/papercanvas.h"
@@ -149,14 +150,11 @@ void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
         frame = platform::clRed;
     if (param_pointset && (&graph == param_pointset || graph.first_of_pair == param_pointset))
         frame = platform::clBlue;
-    const Tbox& box = formula.box;
-    surface.set_pen(frame, platform::pmCopy, platform::psSolid, 1);
-    surface.set_brush(platform::clWhite, platform::bsSolid);
-    surface.rectangle(box.left, box.top, box.left + box.width, box.top + box.height);
-
     const tpointset& pen_owner = graph.is_partner && graph.first_of_pair ? *graph.first_of_pair : graph;
     formula.colour = pen_owner.pen.colour;
-    formula.draw(surface);
+    if (!graph.label_picture)
+        graph.label_picture = std::make_unique<Tlabel_picture>();
+    graph.label_picture->draw(formula, frame, surface);
 }
 
 void TForm2::draw_all_formula(Tpapercanvas& surface)

@@ -1,5 +1,6 @@
 #include "app/pointset.h"
 
+#include "app/label_picture.h"
 #include "app/main_window.h"
 #include "formula/formula.h"
 #include "mathlib/errors.h"

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TForm2;
+class Tlabel_picture;
 class TForm3;
 class Tformula;
 class Tpapercanvas;
@@ -126,6 +127,8 @@ public:
     tpointset* first_of_pair = nullptr;
     tpointset* de_link = nullptr;
     std::unique_ptr<Trealdata> var_snapshot;
+    // The formula's label as last drawn on the screen (made by the first draw).
+    std::unique_ptr<Tlabel_picture> label_picture;
     extended param_start = 0, param_step = 0;
     extended t_min = 0, t_max = 0;
     extended x0 = 0, y0 = 0, gradient0 = 0;

@@ -61,10 +61,15 @@ platform::Font small_font(const Tformula& formula, int level) { return formula_f
 int width_of(const platform::Font& font, const QString& text) { return text_measure().text_width(font, text); }
 int height_of(const platform::Font& font, const QString& text) { return text_measure().text_height(font, text); }
 
-void text_at(Tpapercanvas& surface, platform::Font font, platform::Colour colour, int x, int y, const QString& text)
+// The text drawn from its laid-out run, which is laid out again only when the
+// text or its font has changed since.
+void text_at(Tpapercanvas& surface, platform::TextRun& run, const platform::Font& font, platform::Colour colour,
+             int x, int y, const QString& text)
 {
+    if (!run.is_for(font, text))
+        run = platform::TextRun(font, text);
     surface.set_font(font.name, font.height, font.style, colour);
-    surface.textout(x, y, text);
+    surface.textout(x, y, run);
 }
 
 void line(Tpapercanvas& surface, int x1, int y1, int x2, int y2)
@@ -236,15 +241,15 @@ void Thyglif::draw(Tform1* display, const Tformula& formula, Tpapercanvas& surfa
         const platform::Font font = derivative_font(formula, level);
         const int b = level_size(formula.base_size, level - 1);
         if (code == glyph::dy_dx) {
-            text_at(surface, font, colour, a, y, "dy");
+            text_at(surface, runs[0], font, colour, a, y, "dy");
         } else {
             const int w = width_of(font, "d");
-            text_at(surface, font, colour, a, y, "d");
-            text_at(surface, small_font(formula, level), colour, a + w, y, "2");
-            text_at(surface, font, colour, a + 5 * w / 3, y, "y");
-            text_at(surface, small_font(formula, level), colour, a + 2 * w, y + b, "2");
+            text_at(surface, runs[0], font, colour, a, y, "d");
+            text_at(surface, runs[1], small_font(formula, level), colour, a + w, y, "2");
+            text_at(surface, runs[2], font, colour, a + 5 * w / 3, y, "y");
+            text_at(surface, runs[3], small_font(formula, level), colour, a + 2 * w, y + b, "2");
         }
-        text_at(surface, font, colour, a, y + b, "dx");
+        text_at(surface, runs[4], font, colour, a, y + b, "dx");
         surface.set_pen(colour, platform::pmCopy, platform::psSolid, 1);
         line(surface, a, y + b, a + width, y + b);
         return;
@@ -299,7 +304,7 @@ void Thyglif::draw(Tform1* display, const Tformula& formula, Tpapercanvas& surfa
         top = y - height / 3;
     else if (level == 0 && (code == glyph::pi || is_greek_variable(*this, formula)))
         top = y - 3;
-    text_at(surface, font, colour, a, top, text);
+    text_at(surface, runs[0], font, colour, a, top, text);
     if (is_inverse_function(code))
-        text_at(surface, small_font(formula, level), colour, a + width_of(font, text), y, "-1");
+        text_at(surface, runs[1], small_font(formula, level), colour, a + width_of(font, text), y, "-1");
 }

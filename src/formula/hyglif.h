@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/text_run.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -40,6 +43,9 @@ public:
     int owner = 0;            // part marker: the structure glyph the part belongs to
     std::uint8_t part = 0;    // part marker: which part; structure glyph: number of parts
     bool is_structure = false;
+    // The glyph's texts as last drawn, laid out: the glyph's own text, then the
+    // small "-1" of an inverse function, or the parts of dy/dx and d2y/dx2.
+    mutable std::array<platform::TextRun, 5> runs;
 };
 
 inline std::unique_ptr<Thyglif> make_hyglif(std::uint8_t code)

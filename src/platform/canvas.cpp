@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/fonts.h"
+#include "platform/text_run.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -889,28 +890,50 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
     changed(r);
 }
 
+template <class Draw>
+void Canvas::text_cell(int x, int y, int width, int height, Draw&& draw)
+{
+    const QRect cell(x, y, width, height);
+    {
+        QPainter p(&image_);
+        if (brush.style == bsSolid)
+            p.fillRect(cell, QColor(to_rgb(brush.colour)));
+        p.setPen(QColor(to_rgb(font.colour)));
+        draw(p);
+    }
+    // Italic overhang may reach past the advance.
+    changed(cell.adjusted(-2, 0, height / 2 + 2, 0));
+    pos_ = QPoint(x + width, y);
+}
+
 void Canvas::textout(int x, int y, const QString& text)
 {
     ready();
     if (record)
         log("textout " + std::to_string(x) + " " + std::to_string(y) + " " + text.toStdString(), false, true, true);
     const TextCache& cache = text_cache(text);
-    const QFont& f = cache.qt_font;
-    const QString& shown = cache.shown;
     const QFontMetrics& m = cache.metrics;
-    const int w = cache.width;
-    const QRect cell(x, y, w, m.height());
-    {
-        QPainter p(&image_);
-        if (brush.style == bsSolid)
-            p.fillRect(cell, QColor(to_rgb(brush.colour)));
-        p.setFont(f);
-        p.setPen(QColor(to_rgb(font.colour)));
-        p.drawText(x, y + m.ascent(), shown);
+    text_cell(x, y, cache.width, m.height(), [&](QPainter& p) {
+        p.setFont(cache.qt_font);
+        p.drawText(x, y + m.ascent(), cache.shown);
+    });
+}
+
+void Canvas::textout(int x, int y, const TextRun& run)
+{
+    if (!run.laid_ || !run.is_for(font, run.laid_->text)) {
+        textout(x, y, run.text());
+        return;
     }
-    // Italic overhang may reach past the advance.
-    changed(cell.adjusted(-2, 0, m.height() / 2 + 2, 0));
-    pos_ = QPoint(x + w, y);
+    ready();
+    const TextRun::Laid& laid = *run.laid_;
+    if (record)
+        log("textout " + std::to_string(x) + " " + std::to_string(y) + " " + laid.text.toStdString(), false, true, true);
+    text_cell(x, y, laid.width, laid.height, [&](QPainter& p) {
+        const QPointF at = laid.origin + QPointF(x, y);
+        for (const QGlyphRun& glyphs : laid.glyphs)
+            p.drawGlyphRun(at, glyphs);
+    });
 }
 
 int Canvas::text_width(const QString& text) const

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class TextRun;
+
 // A colour value: red + 256 * green + 65536 * blue, each part 0 .. 255.
 using Colour = int;
 
@@ -133,6 +135,9 @@ public:
 
     void textout(int x, int y, const QString& text);
     void textout(int x, int y, const std::string& utf8) { textout(x, y, QString::fromStdString(utf8)); }
+    // As textout(x, y, run.text()), without shaping the text again when the font is the
+    // run's (its colour aside).
+    void textout(int x, int y, const TextRun& run);
     int text_width(const QString& text) const;
     int text_width(const std::string& utf8) const { return text_width(QString::fromStdString(utf8)); }
     int text_height(const QString& text) const;
@@ -180,6 +185,10 @@ private:
     bool outline_direct(const QPoint* path, std::size_t count, bool last_pixel);
     void thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off);
     void fill_rows(const QRect& r, Colour colour, PenMode mode);
+    // The text cell at (x, y) of the given size filled as textout fills it, the text drawn
+    // by draw on a painter in the font colour, the change reported and the pen moved on.
+    template <class Draw>
+    void text_cell(int x, int y, int width, int height, Draw&& draw);
     void changed(const QRect& r);
     void ready() const
     {

@@ -2,6 +2,7 @@
 
 #include "mathlib/errors.h"
 #include "mathlib/maths95.h"
+#include "platform/text_run.h"
 
 #include <cmath>
 
@@ -104,6 +105,14 @@ void Tpapercanvas::textout(int x, int y, const QString& text)
     canvas->font.height = scaled(keep, y_scale);
     canvas->textout(X, Y, text);
     canvas->font.height = keep;
+}
+
+void Tpapercanvas::textout(int x, int y, const platform::TextRun& run)
+{
+    if (screen)
+        canvas->textout(x, y, run);
+    else
+        textout(x, y, run.text());
 }
 
 void Tpapercanvas::set_font(const std::string& name, int height, unsigned style, Colour colour)

@@ -32,6 +32,8 @@ public:
     void fill_rect(int x, int y, int width, int height, platform::Colour colour);
     void textout(int x, int y, const QString& text);
     void textout(int x, int y, const std::string& utf8) { textout(x, y, QString::fromStdString(utf8)); }
+    // The text laid out for the screen: on paper its font is scaled, so it is laid out again.
+    void textout(int x, int y, const platform::TextRun& run);
     void set_font(const std::string& name, int height, unsigned style, platform::Colour colour);
     void set_pen(platform::Colour colour, platform::PenMode mode, platform::PenStyle style, int width);
     void set_brush(platform::Colour colour, platform::BrushStyle style);

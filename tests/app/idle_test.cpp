@@ -56,10 +56,14 @@ protected:
             return s.rfind(start, 0) == 0 && s.find(part) != std::string::npos;
         });
     }
-    // Lines in the axes pen (blue), in the graph pen (red), and the label's frame (yellow).
+    // Lines in the axes pen (blue), in the graph pen (red), and the label: its
+    // frame (yellow), or its picture drawn again as one copy.
     static bool draws_axes(const Call& c) { return has_call(c, "lineto", "pen=FF0000"); }
     static bool draws_graph(const Call& c) { return has_call(c, "lineto", "pen=0000FF"); }
-    static bool draws_label(const Call& c) { return has_call(c, "rectangle 300 200", "pen=00FFFF"); }
+    static bool draws_label(const Call& c)
+    {
+        return has_call(c, "rectangle 300 200", "pen=00FFFF") || has_call(c, "copy_rect 300 200 ", "");
+    }
 };
 
 TEST_F(Idle, StagedRepaintDrawsOneLayerPerCall)

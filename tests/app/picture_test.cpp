@@ -1,4 +1,5 @@
 #include "app/box_var.h"
+#include "app/label_picture.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -8,12 +9,16 @@
 #include "support/recording_canvas.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QObject>
 #include <QRect>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +45,13 @@ protected:
     }
 
     Colour pixel(int x, int y) { return form->canvas().pixel(x, y); }
+    // Whether a recorded call draws the formula's label: its frame, or its
+    // picture drawn again as one copy.
+    static bool draws_label(const std::string& call, const Tformula& formula)
+    {
+        const std::string at = std::to_string(formula.box.left) + " " + std::to_string(formula.box.top) + " ";
+        return call.rfind("rectangle " + at, 0) == 0 || call.rfind("copy_rect " + at, 0) == 0;
+    }
     int world_column(extended x)
     {
         int out = 0;
@@ -83,7 +95,7 @@ TEST_F(Picture, PaintDrawsBoxesBeforePaperAndAxes)
     // The label box's frame comes before the axes lines.
     int frame = -1, first_axis = -1;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
-        if (frame < 0 && calls[i].rfind("rectangle " + std::to_string(graph.formula->box.left), 0) == 0)
+        if (frame < 0 && draws_label(calls[i], *graph.formula))
             frame = i;
         if (first_axis < 0 && calls[i].rfind("lineto", 0) == 0 && calls[i].find("pen=FF0000") != std::string::npos)
             first_axis = i;
@@ -245,6 +257,79 @@ TEST_F(Picture, NoLabelForKeptSolutionOrCopy)
     copy.owns_formula = true; // it frees the formula with the graph
 }
 
+// A label drawn again from its kept picture is the label drawn in full, on
+// whatever lies under it, and leaves the canvas as drawing in full leaves it.
+TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
+{
+    Tvariable& a = Tvariable::Create(form->variables, "a", false, 1);
+    const char* const formulas[] = {
+        "y=a{sin}x", "y=[1]/[x+{root}[][x]]", "y=(x+1)^[2]-{abs}[x]", "y={asin}x+{pi}",
+        "{dydx}=ax", "{q}=a{sum}[x=1][10]x",
+    };
+    for (const char* notation : formulas) {
+        SCOPED_TRACE(notation);
+        a.set_name("a");
+        a.greek = false;
+        tpointset& graph = add_graph(notation, formula_kind::y_of_x, 300, 200);
+        Tformula& formula = *graph.formula;
+        // Each step changes what the label depends on, or nothing, then draws it.
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"first drawing", [] {}},
+            {"nothing changed", [] {}},
+            {"pen colour", [&] { graph.pen.colour = platform::clPurple; }},
+            {"frame of the fitted graph", [&] { form->fit_pointset = &graph; }},
+            {"hidden", [&] { formula.shown = false; }},
+            {"shown again", [&] { formula.shown = true; }},
+            {"box dragged", [&] { formula.box.left += 37, formula.box.top -= 11; }},
+            {"variable renamed", [&] { a.set_name("ab"); }},
+            {"variable Greek", [&] { a.greek = true; }},
+            {"larger", [&] { formula.base_size += 9; }},
+            {"nothing changed", [] {}},
+        };
+        for (const auto& [name, change] : steps) {
+            SCOPED_TRACE(name);
+            change();
+            platform::Canvas& canvas = form->canvas();
+            canvas.image() = support::noise_image(canvas.width(), canvas.height(), 7);
+            const QImage ground = canvas.image().copy();
+            form->draw_formula(graph, *form->screen_canvas);
+            const QImage drawn = canvas.image().copy();
+            const platform::Pen pen = canvas.pen;
+            const platform::Brush brush = canvas.brush;
+            const platform::Font font = canvas.font;
+            const QPoint pen_pos = canvas.pen_pos();
+
+            canvas.image() = ground;
+            const Tbox& box = formula.box;
+            draw_label(formula, QRect(box.left, box.top, box.width, box.height),
+                       &graph == form->fit_pointset ? platform::clRed : platform::clYellow, *form->screen_canvas);
+            EXPECT_EQ(support::image_difference(drawn, canvas.image()), "");
+            EXPECT_EQ(pen, canvas.pen);
+            EXPECT_EQ(brush, canvas.brush);
+            EXPECT_EQ(font, canvas.font);
+            EXPECT_EQ(pen_pos, canvas.pen_pos());
+        }
+        form->fit_pointset = nullptr;
+        form->pointsets.free(form->pointsets.count() - 1);
+    }
+}
+
+// A label that has not changed is drawn again as one copy of its picture.
+TEST_F(Picture, UnchangedLabelIsDrawnAsOneCopy)
+{
+    tpointset& graph = add_graph("y={sin}x+[1]/[x]", formula_kind::y_of_x, 300, 200);
+    form->draw_formula(graph, *form->screen_canvas);
+    std::vector<std::string> calls;
+    form->canvas().record = &calls;
+    form->draw_formula(graph, *form->screen_canvas);
+    form->canvas().record = nullptr;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().rfind("copy_rect ", 0), 0u) << calls.front();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("textout", 0) == 0 || c.rfind("rectangle", 0) == 0; }),
+              0);
+}
+
 // Records where the repaint rectangle is shown.
 class ShownPlaces : public QObject {
 public:
@@ -336,7 +421,7 @@ TEST_F(Picture, RecalculationPaintsPaperAndAxesFirst)
             last_axis = i;
         if (first_graph < 0 && c.rfind("lineto", 0) == 0 && c.find("pen=0000FF") != std::string::npos)
             first_graph = i;
-        if (c.rfind("rectangle " + std::to_string(graph.formula->box.left), 0) == 0)
+        if (draws_label(c, *graph.formula))
             frame = i;
     }
     ASSERT_GE(last_axis, 0);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Tformula;
+class Tpapercanvas;
+class Ttext_measure;
+
+// A formula label as last drawn on the screen: what its pixels depend on, and
+// the pixels, so that while none of that changes the label is drawn again as
+// one copy. A label whose drawing reaches outside its box is drawn in full.
+class Tlabel_picture {
+public:
+    // The label of a laid-out formula: its box framed in frame and filled
+    // white, the formula on it. The canvas is left with the pen, brush, font
+    // and pen position that drawing in full leaves.
+    void draw(Tformula& formula, platform::Colour frame, Tpapercanvas& surface);
+
+private:
+    struct Glyph_state {
+        std::uint8_t code = 0;
+        std::int8_t level = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        int box_x = 0, box_y = 0, box_width = 0, box_height = 0;
+        std::string name; // a variable's
+        bool greek = false;
+        bool operator==(const Glyph_state&) const = default;
+    };
+    struct State {
+        QRect box;
+        platform::Colour frame = 0, colour = 0;
+        bool shown = true;
+        std::string font_name;
+        int base_size = 0;
+        bool has_display = false;
+        platform::Font symbol_font;
+        const Ttext_measure* measure = nullptr;
+        std::vector<Glyph_state> glyphs;
+        bool operator==(const State&) const = default;
+    };
+    // What drawing in full leaves on the canvas.
+    struct Canvas_state {
+        platform::Pen pen;
+        platform::Brush brush;
+        platform::Font font;
+        QPoint pen_pos;
+    };
+
+    static void read_state(const Tformula& formula, platform::Colour frame, State& state);
+    bool make_picture(Tformula& formula, platform::Colour frame);
+
+    State state_;
+    State next_; // read into at every draw, to keep its storage
+    bool kept_ = false;
+    platform::Bitmap picture_;
+    Canvas_state left_;
+};
+
+// The label drawn in full: the box framed and filled white, the formula on it.
+void draw_label(Tformula& formula, const QRect& box, platform::Colour frame, Tpapercanvas& surface);
