@@ -55,12 +55,11 @@ void Tlabel_picture::read_state(const Tformula& formula, platform::Colour frame,
 
 namespace {
 
-// Bitmaps to draw a label on, on a white and on a black ground, kept between
-// pictures.
-platform::Bitmap& scratch(int which)
+// The bitmap a label is drawn on to make its picture, kept between pictures.
+platform::Bitmap& scratch()
 {
-    static platform::Bitmap grounds[2];
-    return grounds[which];
+    static platform::Bitmap bitmap;
+    return bitmap;
 }
 
 // Moves every glyph of the formula by (dx, dy) while it lives, and back.
@@ -86,45 +85,44 @@ bool Tlabel_picture::make_picture(Tformula& formula, platform::Colour frame)
     const QRect box = state_.box;
     if (box.width() <= 0 || box.height() <= 0)
         return false;
-    // The label drawn on both grounds with room around its box: it may be kept
-    // when nothing outside the box changed on either and the box came out the
-    // same on both.
+    // The label drawn with room around its box, on a ground of the colour
+    // farthest from the formula's: the box is framed and filled, so what lies
+    // inside it does not depend on the ground, and the picture may be kept
+    // when the ground outside the box is untouched.
     const int margin = std::max(16, box.height());
     const int width = box.width() + 2 * margin, height = box.height() + 2 * margin;
     const QRect inner(margin, margin, box.width(), box.height());
-    const platform::Colour grounds[2] = {platform::clWhite, platform::clBlack};
+    const platform::Colour ink = formula.shown ? formula.colour : platform::clWhite;
+    const platform::Colour ground = ~ink & 0xFFFFFF;
+    platform::Bitmap& b = scratch();
+    if (b.width() < width || b.height() < height)
+        b.set_size(std::max(b.width(), width), std::max(b.height(), height));
+    platform::Canvas& c = b.canvas();
     {
         const Shifted at_margin(formula, margin - box.left(), margin - box.top());
-        for (int which = 0; which < 2; ++which) {
-            platform::Bitmap& b = scratch(which);
-            if (b.width() < width || b.height() < height)
-                b.set_size(std::max(b.width(), width), std::max(b.height(), height));
-            platform::Canvas& c = b.canvas();
-            c.brush = platform::Brush{grounds[which], platform::bsSolid};
-            c.fill_rect(0, 0, width, height);
-            Tpapercanvas surface(c, true, 1, 1);
-            draw_label(formula, inner, frame, surface);
-            if (which == 0)
-                left_ = Canvas_state{c.pen, c.brush, c.font, c.pen_pos() + QPoint(box.left() - margin, box.top() - margin)};
-        }
+        c.brush = platform::Brush{ground, platform::bsSolid};
+        c.fill_rect(0, 0, width, height);
+        Tpapercanvas surface(c, true, 1, 1);
+        draw_label(formula, inner, frame, surface);
+        left_ = Canvas_state{c.pen, c.brush, c.font, c.pen_pos() + QPoint(box.left() - margin, box.top() - margin)};
     }
-    const QImage& white = scratch(0).image();
-    const QImage& black = scratch(1).image();
-    const QRgb ground[2] = {platform::to_rgb(grounds[0]) | 0xFF000000u, platform::to_rgb(grounds[1]) | 0xFF000000u};
+    const QImage& drawn = b.image();
+    const QRgb untouched = platform::to_rgb(ground) | 0xFF000000u;
     for (int y = 0; y < height; ++y) {
-        const auto* w = reinterpret_cast<const QRgb*>(white.constScanLine(y));
-        const auto* k = reinterpret_cast<const QRgb*>(black.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
         const bool row_inside = y >= inner.top() && y <= inner.bottom();
         for (int x = 0; x < width; ++x) {
-            const bool inside = row_inside && x >= inner.left() && x <= inner.right();
-            if (inside ? (w[x] | 0xFF000000u) != (k[x] | 0xFF000000u)
-                       : (w[x] | 0xFF000000u) != ground[0] || (k[x] | 0xFF000000u) != ground[1])
+            if (row_inside && x == inner.left()) {
+                x = inner.right();
+                continue;
+            }
+            if ((row[x] | 0xFF000000u) != untouched)
                 return false;
         }
     }
-    if (picture_.width() != box.width() || picture_.height() != box.height())
-        picture_.set_size(box.width(), box.height());
-    picture_.canvas().copy_rect(QRect(0, 0, box.width(), box.height()), scratch(0).canvas(), inner);
+    if (!picture_ || picture_->width() != box.width() || picture_->height() != box.height())
+        picture_ = std::make_unique<platform::Bitmap>(box.width(), box.height());
+    picture_->canvas().copy_rect(QRect(0, 0, box.width(), box.height()), c, inner);
     return true;
 }
 
@@ -136,8 +134,18 @@ void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanva
         return;
     }
     read_state(formula, frame, next_);
-    if (!kept_ || !(next_ == state_)) {
+    if (!drawn_ || !(next_ == state_)) {
+        // A label drawn once, or one that changes at every draw (dragged),
+        // is not worth a picture.
         std::swap(state_, next_);
+        drawn_ = true;
+        tried_ = false;
+        kept_ = false;
+        draw_label(formula, box, frame, surface);
+        return;
+    }
+    if (!tried_) {
+        tried_ = true;
         kept_ = make_picture(formula, frame);
     }
     if (!kept_) {
@@ -145,7 +153,7 @@ void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanva
         return;
     }
     platform::Canvas& canvas = *surface.canvas;
-    canvas.copy_rect(box, picture_.canvas(), QRect(0, 0, box.width(), box.height()));
+    canvas.copy_rect(box, picture_->canvas(), QRect(0, 0, box.width(), box.height()));
     canvas.pen = left_.pen;
     canvas.brush = left_.brush;
     canvas.font = left_.font;

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ class Tformula;
 class Tpapercanvas;
 class Ttext_measure;
 
-// A formula label as last drawn on the screen: what its pixels depend on, and
-// the pixels, so that while none of that changes the label is drawn again as
-// one copy. A label whose drawing reaches outside its box is drawn in full.
+// A formula label as last drawn on the screen: what its pixels depend on and,
+// once it has been drawn twice alike, the pixels, so that while none of that
+// changes the label is drawn again as one copy. A label whose drawing reaches
+// outside its box is drawn in full.
 class Tlabel_picture {
 public:
     // The label of a laid-out formula: its box framed in frame and filled
@@ -59,8 +61,11 @@ private:
 
     State state_;
     State next_; // read into at every draw, to keep its storage
+    bool drawn_ = false;
+    // For the state drawn: whether a picture was tried, and whether it was kept.
+    bool tried_ = false;
     bool kept_ = false;
-    platform::Bitmap picture_;
+    std::unique_ptr<platform::Bitmap> picture_; // its storage kept while the size stays
     Canvas_state left_;
 };
 

@@ -272,10 +272,10 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
         a.greek = false;
         tpointset& graph = add_graph(notation, formula_kind::y_of_x, 300, 200);
         Tformula& formula = *graph.formula;
-        // Each step changes what the label depends on, or nothing, then draws it.
+        // Each step changes what the label depends on, then draws it twice, on
+        // different grounds: once in full, then from its picture.
         const std::pair<const char*, std::function<void()>> steps[] = {
             {"first drawing", [] {}},
-            {"nothing changed", [] {}},
             {"pen colour", [&] { graph.pen.colour = platform::clPurple; }},
             {"frame of the fitted graph", [&] { form->fit_pointset = &graph; }},
             {"hidden", [&] { formula.shown = false; }},
@@ -284,37 +284,40 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
             {"variable renamed", [&] { a.set_name("ab"); }},
             {"variable Greek", [&] { a.greek = true; }},
             {"larger", [&] { formula.base_size += 9; }},
-            {"nothing changed", [] {}},
         };
+        unsigned seed = 1;
         for (const auto& [name, change] : steps) {
-            SCOPED_TRACE(name);
             change();
-            platform::Canvas& canvas = form->canvas();
-            canvas.image() = support::noise_image(canvas.width(), canvas.height(), 7);
-            const QImage ground = canvas.image().copy();
-            form->draw_formula(graph, *form->screen_canvas);
-            const QImage drawn = canvas.image().copy();
-            const platform::Pen pen = canvas.pen;
-            const platform::Brush brush = canvas.brush;
-            const platform::Font font = canvas.font;
-            const QPoint pen_pos = canvas.pen_pos();
+            for (const char* drawing : {"after the change", "again"}) {
+                SCOPED_TRACE(std::string(name) + ", " + drawing);
+                platform::Canvas& canvas = form->canvas();
+                canvas.image() = support::noise_image(canvas.width(), canvas.height(), ++seed);
+                const QImage ground = canvas.image().copy();
+                form->draw_formula(graph, *form->screen_canvas);
+                const QImage drawn = canvas.image().copy();
+                const platform::Pen pen = canvas.pen;
+                const platform::Brush brush = canvas.brush;
+                const platform::Font font = canvas.font;
+                const QPoint pen_pos = canvas.pen_pos();
 
-            canvas.image() = ground;
-            const Tbox& box = formula.box;
-            draw_label(formula, QRect(box.left, box.top, box.width, box.height),
-                       &graph == form->fit_pointset ? platform::clRed : platform::clYellow, *form->screen_canvas);
-            EXPECT_EQ(support::image_difference(drawn, canvas.image()), "");
-            EXPECT_EQ(pen, canvas.pen);
-            EXPECT_EQ(brush, canvas.brush);
-            EXPECT_EQ(font, canvas.font);
-            EXPECT_EQ(pen_pos, canvas.pen_pos());
+                canvas.image() = ground;
+                const Tbox& box = formula.box;
+                draw_label(formula, QRect(box.left, box.top, box.width, box.height),
+                           &graph == form->fit_pointset ? platform::clRed : platform::clYellow,
+                           *form->screen_canvas);
+                EXPECT_EQ(support::image_difference(drawn, canvas.image()), "");
+                EXPECT_EQ(pen, canvas.pen);
+                EXPECT_EQ(brush, canvas.brush);
+                EXPECT_EQ(font, canvas.font);
+                EXPECT_EQ(pen_pos, canvas.pen_pos());
+            }
         }
         form->fit_pointset = nullptr;
         form->pointsets.free(form->pointsets.count() - 1);
     }
 }
 
-// A label that has not changed is drawn again as one copy of its picture.
+// A label drawn again as it was is drawn as one copy of its picture.
 TEST_F(Picture, UnchangedLabelIsDrawnAsOneCopy)
 {
     tpointset& graph = add_graph("y={sin}x+[1]/[x]", formula_kind::y_of_x, 300, 200);
