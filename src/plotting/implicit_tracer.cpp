@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -169,6 +170,10 @@ private:
     extended L_ = 0;           // the step length in world units
     extended longest_segment_ = 0; // pixels, over the stored segments
     bool stopped_ = false;
+    // The segments that dropped roots lately, looked at first: the scan meets
+    // a traced branch again in neighbouring cells.
+    mutable std::array<std::int32_t, 4> recent_hits_{};
+    mutable std::size_t next_hit_ = 0;
 };
 
 Timplicit_trace::Timplicit_trace(TForm2& form, tpointset& graph)
@@ -301,12 +306,26 @@ bool Timplicit_trace::dropped(Tpoint n) const
     const Trealdata& xs = *graph_.x_values;
     const Trealdata& ys = *graph_.y_values;
     const bool everywhere = !std::isfinite(rx) || !std::isfinite(ry);
-    for (std::int32_t i = 0; i + 1 < xs.size; ++i) {
+    const std::int32_t segments = xs.size - 1;
+    const auto near = [&](std::int32_t i) {
         if (!everywhere && !(std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry))
-            continue;
-        if (graph_.segment_distance(i, px, py, form_) <= limit)
-            return true;
-    }
+            return false;
+        return graph_.segment_distance(i, px, py, form_) <= limit;
+    };
+    const auto hit = [&](std::int32_t i) {
+        recent_hits_[next_hit_] = i;
+        next_hit_ = (next_hit_ + 1) % recent_hits_.size();
+        return true;
+    };
+    // Whether any segment passes near: those around the recent hits first.
+    constexpr std::int32_t around = 16;
+    for (const std::int32_t h : recent_hits_)
+        for (std::int32_t i = std::max(h - around, 0); i <= h + around && i < segments; ++i)
+            if (near(i))
+                return hit(i);
+    for (std::int32_t i = 0; i < segments; ++i)
+        if (near(i))
+            return hit(i);
     return false;
 }
 
