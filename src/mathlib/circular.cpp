@@ -14,6 +14,13 @@ constexpr extended pi_2_1 = 0xc90fdaa221600000p-63L;
 constexpr extended pi_2_2 = 0x8c234c4c66200000p-107L;
 constexpr extended pi_2_3 = 0x8b80dc1cd1200000p-151L;
 constexpr extended pi_2_4 = 0x9024e088a67cc740p-195L;
+// For quadrant numbers below 2^12: pi_2_2 + pi_2_3 cut to 52 bits, so that its
+// product with the quadrant number is exact, and what is left of pi/2.
+constexpr extended pi_2_23 = 0x8c234c4c6628b000p-107L;
+constexpr extended pi_2_rest = 0x80dc1cd129024e09p-159L;
+constexpr extended quick_bound = 0x1p12L;
+// Where the quick reduction keeps more than enough bits; below it, the full one.
+constexpr extended quick_smallest = 0x1p-30L;
 constexpr extended two_over_pi = 0xa2f9836e4e44152ap-64L;
 constexpr extended pi_4 = 0xc90fdaa22168c235p-64L;
 
@@ -68,14 +75,26 @@ inline Reduced reduce(extended x)
     // x - k pi_2_1 is exact (the two are within a factor 2 of each other, or
     // k is 0), and so are the products.
     const extended y = x - k * pi_2_1;
+    Reduced r;
+    r.quadrant = static_cast<unsigned>(low & 3u);
+    if (std::fabs(x) < quick_bound) {
+        // y - t is made exactly as h + l (|y| >= |t| where |h| is not tiny);
+        // the rest's product errs by far less than a unit of h.
+        const extended t = k * pi_2_23;
+        const extended h = y - t;
+        if (std::fabs(h) >= quick_smallest) {
+            const extended l = ((y - h) - t) - k * pi_2_rest;
+            r.hi = h + l;
+            r.lo = (h - r.hi) + l;
+            return r;
+        }
+    }
     extended h, l, h2, l2;
     two_sum(y, -(k * pi_2_2), h, l);
     two_sum(h, -(k * pi_2_3), h2, l2);
     const extended tail = (l + l2) - k * pi_2_4;
-    Reduced r;
     r.hi = h2 + tail;
     r.lo = (h2 - r.hi) + tail;
-    r.quadrant = static_cast<unsigned>(low & 3u);
     return r;
 }
 
