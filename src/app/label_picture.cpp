@@ -134,13 +134,17 @@ void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanva
         return;
     }
     read_state(formula, frame, next_);
-    if (!drawn_ || !(next_ == state_)) {
-        // A label drawn once, or one that changes at every draw (dragged),
-        // is not worth a picture.
+    if (alike_draws_ == 0 || !(next_ == state_)) {
         std::swap(state_, next_);
-        drawn_ = true;
+        alike_draws_ = 0;
         tried_ = false;
         kept_ = false;
+    }
+    // A label that changes at every draw (dragged) is not worth a picture,
+    // nor one drawn only by the recalculation and the paint that follow an
+    // open; from the third draw alike it is.
+    alike_draws_ = std::min(alike_draws_ + 1, picture_from_draw);
+    if (alike_draws_ < picture_from_draw) {
         draw_label(formula, box, frame, surface);
         return;
     }

@@ -16,9 +16,9 @@ class Tpapercanvas;
 class Ttext_measure;
 
 // A formula label as last drawn on the screen: what its pixels depend on and,
-// once it has been drawn twice alike, the pixels, so that while none of that
-// changes the label is drawn again as one copy. A label whose drawing reaches
-// outside its box is drawn in full.
+// once it has been drawn alike a few times, the pixels, so that while none of
+// that changes the label is drawn again as one copy. A label whose drawing
+// reaches outside its box is drawn in full.
 class Tlabel_picture {
 public:
     // The label of a laid-out formula: its box framed in frame and filled
@@ -61,7 +61,8 @@ private:
 
     State state_;
     State next_; // read into at every draw, to keep its storage
-    bool drawn_ = false;
+    static constexpr int picture_from_draw = 3;
+    int alike_draws_ = 0; // of the state drawn, up to picture_from_draw
     // For the state drawn: whether a picture was tried, and whether it was kept.
     bool tried_ = false;
     bool kept_ = false;

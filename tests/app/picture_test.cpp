@@ -272,8 +272,8 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
         a.greek = false;
         tpointset& graph = add_graph(notation, formula_kind::y_of_x, 300, 200);
         Tformula& formula = *graph.formula;
-        // Each step changes what the label depends on, then draws it twice, on
-        // different grounds: once in full, then from its picture.
+        // Each step changes what the label depends on, then draws it on
+        // different grounds: in full, then from its picture.
         const std::pair<const char*, std::function<void()>> steps[] = {
             {"first drawing", [] {}},
             {"pen colour", [&] { graph.pen.colour = platform::clPurple; }},
@@ -288,7 +288,7 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
         unsigned seed = 1;
         for (const auto& [name, change] : steps) {
             change();
-            for (const char* drawing : {"after the change", "again"}) {
+            for (const char* drawing : {"after the change", "again", "a third time", "a fourth time"}) {
                 SCOPED_TRACE(std::string(name) + ", " + drawing);
                 platform::Canvas& canvas = form->canvas();
                 canvas.image() = support::noise_image(canvas.width(), canvas.height(), ++seed);
@@ -317,10 +317,11 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
     }
 }
 
-// A label drawn again as it was is drawn as one copy of its picture.
+// A label drawn a third time as it was is drawn as one copy of its picture.
 TEST_F(Picture, UnchangedLabelIsDrawnAsOneCopy)
 {
     tpointset& graph = add_graph("y={sin}x+[1]/[x]", formula_kind::y_of_x, 300, 200);
+    form->draw_formula(graph, *form->screen_canvas);
     form->draw_formula(graph, *form->screen_canvas);
     std::vector<std::string> calls;
     form->canvas().record = &calls;
