@@ -973,6 +973,20 @@ void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect
         log("copy_rect " + std::to_string(dest_rect.x()) + " " + std::to_string(dest_rect.y()) + " " + std::to_string(dest_rect.width()) + " " + std::to_string(dest_rect.height()), false, false, false);
     if (dest_rect.isEmpty() || src_rect.isEmpty())
         return;
+    if (&source != this && dest_rect.size() == src_rect.size() && source.image_.rect().contains(src_rect) &&
+        image_.format() == QImage::Format_RGB32 && source.image_.format() == QImage::Format_RGB32) {
+        // A block of the same size: its rows copied as they are.
+        const QRect to = dest_rect.intersected(image_.rect());
+        if (!to.isEmpty()) {
+            const QPoint from = src_rect.topLeft() + (to.topLeft() - dest_rect.topLeft());
+            for (int y = 0; y < to.height(); ++y)
+                std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(to.top() + y)) + to.left(),
+                            reinterpret_cast<const QRgb*>(source.image_.constScanLine(from.y() + y)) + from.x(),
+                            std::size_t(to.width()) * sizeof(QRgb));
+        }
+        changed(dest_rect);
+        return;
+    }
     {
         QPainter p(&image_);
         p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,38 @@ TEST(CanvasCopy, CopiesAndStretchesBlocksBetweenCanvases)
     EXPECT_EQ(dst.canvas().pixel(10, 10), clRed);
     dst.canvas().copy_rect(QRect(20, 20, 10, 10), src.canvas(), QRect(0, 0, 5, 5));
     EXPECT_EQ(support::count_colour(dst.image(), clRed, QRect(20, 20, 10, 10)), 100);
+}
+
+// A block copied at its own size is what the painter copies, wherever it
+// lands: inside the canvas, across any of its edges or wholly outside; the
+// change reported is the block within the canvas.
+TEST(CanvasCopy, SameSizeBlocksCopyAsThePainterDoes)
+{
+    const QImage noise = support::noise_image(30, 20, 5);
+    const QRect blocks[] = {
+        QRect(3, 4, 12, 9),  QRect(-5, 2, 12, 9),  QRect(35, 30, 12, 9), QRect(-6, -4, 12, 9),
+        QRect(20, -3, 12, 9), QRect(-20, 50, 12, 9), QRect(0, 0, 30, 20),  QRect(44, 0, 1, 1),
+    };
+    for (const QRect& to : blocks) {
+        SCOPED_TRACE(std::to_string(to.x()) + "," + std::to_string(to.y()) + " " + std::to_string(to.width()) +
+                     "x" + std::to_string(to.height()));
+        const QRect from(to.width() == 30 ? 0 : 7, to.width() == 30 ? 0 : 5, to.width(), to.height());
+        Bitmap src(30, 20), dst(45, 36);
+        src.image() = noise;
+        dst.image() = support::noise_image(45, 36, 9);
+        QImage expected = dst.image().copy();
+        {
+            QPainter p(&expected);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(to, noise, from);
+        }
+        std::vector<QRect> changes;
+        dst.canvas().on_change = [&](const QRect& r) { changes.push_back(r); };
+        dst.canvas().copy_rect(to, src.canvas(), from);
+        EXPECT_EQ(support::image_difference(dst.image(), expected), "");
+        const QRect inside = to.intersected(dst.image().rect());
+        EXPECT_EQ(changes, inside.isEmpty() ? std::vector<QRect>{} : std::vector<QRect>{inside});
+    }
 }
 
 TEST(CanvasRecord, ListsTheCallsWithTheirPens)
