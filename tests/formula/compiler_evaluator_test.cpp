@@ -1068,8 +1068,10 @@ TEST(EvaluatorDifferential, GeneratedFormulasMatchThePlainReading)
             if (!same) {
                 ++mismatches;
                 std::string at;
-                for (const int letter : letters)
-                    at += " " + describe(reference.at(f.constant_count + letter));
+                for (const int letter : letters) {
+                    at += ' ';
+                    at += describe(reference.at(f.constant_count + letter));
+                }
                 ADD_FAILURE() << notation << " mode " << mode << " err " << actual_err << " (plain " << expected_err
                               << ") value " << describe(actual) << " (plain " << describe(wanted) << ") residual "
                               << describe(f.residual) << " (plain " << describe(reference.residual)

@@ -34,8 +34,10 @@ private:
     std::string term(int depth, bool in_sum)
     {
         std::string s = factor(depth, in_sum);
-        for (int n = below(3); n > 0; --n)
-            s += "*" + factor(depth, in_sum);
+        for (int n = below(3); n > 0; --n) {
+            s += '*';
+            s += factor(depth, in_sum);
+        }
         return s;
     }
 
