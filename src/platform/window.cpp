@@ -270,23 +270,40 @@ void Window::changed(const QRect& r)
     }
 }
 
+namespace {
+
+QRegion region_of(const std::vector<QRect>& rects)
+{
+    QRegion region;
+    for (const QRect& r : rects)
+        region += r;
+    return region;
+}
+
+} // namespace
+
 void Window::post_update()
 {
     update_posted_ = false;
     if (pending_.empty())
         return;
-    QRegion region;
-    for (const QRect& p : pending_)
-        region += p;
+    handed_since_flush_ = true;
+    client_->update(region_of(pending_));
     pending_.clear();
-    client_->update(region);
 }
 
 void Window::flush()
 {
-    if (!dirty_.isEmpty())
-        client_->repaint(dirty_);
+    // The rectangles the next screen update would show, or, when some went to
+    // an update already, everything drawn since the last flush.
+    if (!dirty_.isEmpty()) {
+        if (handed_since_flush_)
+            client_->repaint(dirty_);
+        else
+            client_->repaint(region_of(pending_));
+    }
     dirty_ = QRect();
+    handed_since_flush_ = false;
     pending_.clear(); // shown by the repaint
 }
 

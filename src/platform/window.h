@@ -94,7 +94,8 @@ public:
     void invalidate();
     // Clears and runs FormPaint now.
     void repaint_now();
-    // Shows what was drawn so far at once (during a long computation).
+    // Shows what was drawn so far at once (during a long computation): the rectangles drawn
+    // on, as the next screen update would.
     void flush();
     // The rectangles drawn on since the last screen update, waiting for the next turn of
     // the event loop (at most a few: nearby ones are merged).
@@ -146,6 +147,7 @@ private:
     QRect dirty_;
     std::vector<QRect> pending_;
     bool update_posted_ = false;
+    bool handed_since_flush_ = false; // some rectangles went to the screen's update since the last flush
     bool image_made_ = false;
     QSize client_size_{-1, -1}; // the client size last seen by client_resized
     bool created_ = false;

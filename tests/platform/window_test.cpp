@@ -275,5 +275,31 @@ TEST(Window, DrawingAsksForOneScreenUpdatePerTurn)
     EXPECT_TRUE(w.pending_update().empty());
     QTest::qWait(50);
     EXPECT_EQ(counter.paints, 1);
+
+    // It repaints the rectangles drawn on, not their bounds, and shows them.
+    counter.paints = 0;
+    counter.painted = QRegion();
+    c.set_pixel(10, 10, clRed);
+    c.set_pixel(280, 180, clBlue);
+    w.flush();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(counter.painted.contains(QPoint(10, 10)));
+    EXPECT_TRUE(counter.painted.contains(QPoint(280, 180)));
+    EXPECT_FALSE(counter.painted.contains(QPoint(150, 100)));
+    const QImage flushed = w.client()->grab().toImage();
+    EXPECT_EQ(from_rgb(flushed.pixel(10, 10)), clRed);
+    EXPECT_EQ(from_rgb(flushed.pixel(280, 180)), clBlue);
+
+    // Drawing whose rectangles already went to an update not yet painted is
+    // repainted by the next flush too.
+    counter.paints = 0;
+    counter.painted = QRegion();
+    c.set_pixel(20, 20, clGreen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); // the update is asked for
+    c.set_pixel(270, 170, clGreen);
+    w.flush();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(counter.painted.contains(QPoint(20, 20)));
+    EXPECT_TRUE(counter.painted.contains(QPoint(270, 170)));
     w.client()->removeEventFilter(&counter);
 }
