@@ -287,24 +287,18 @@ void Window::post_update()
     update_posted_ = false;
     if (pending_.empty())
         return;
-    handed_since_flush_ = true;
     client_->update(region_of(pending_));
     pending_.clear();
 }
 
 void Window::flush()
 {
-    // The rectangles the next screen update would show, or, when some went to
-    // an update already, everything drawn since the last flush.
-    if (!dirty_.isEmpty()) {
-        if (handed_since_flush_)
-            client_->repaint(dirty_);
-        else
-            client_->repaint(region_of(pending_));
-    }
+    // The rectangles the next screen update would show; the repaint shows
+    // those already handed to an update with them, or alone when none wait.
+    if (!dirty_.isEmpty())
+        client_->repaint(pending_.empty() ? QRegion(dirty_) : region_of(pending_));
     dirty_ = QRect();
-    handed_since_flush_ = false;
-    pending_.clear(); // shown by the repaint
+    pending_.clear();
 }
 
 void Window::set_modal_result(int r)

@@ -147,7 +147,6 @@ private:
     QRect dirty_;
     std::vector<QRect> pending_;
     bool update_posted_ = false;
-    bool handed_since_flush_ = false; // some rectangles went to the screen's update since the last flush
     bool image_made_ = false;
     QSize client_size_{-1, -1}; // the client size last seen by client_resized
     bool created_ = false;
