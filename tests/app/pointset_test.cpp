@@ -445,6 +445,21 @@ TEST_F(Graphs, OlderRecordFromAFixture)
     EXPECT_TRUE(file.eof());
 }
 
+// A record's lines, one line replaced (none when the line is past the end).
+struct Replaced_line {
+    const char* name;
+    std::size_t line;
+    const char* text;
+};
+
+std::string record_lines(const std::vector<std::string>& lines, const Replaced_line& change)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == change.line ? std::string(change.text) : lines[i]) + "\n";
+    return text;
+}
+
 TEST_F(Graphs, DamagedRecordsAreRefused)
 {
     tpointset& owner = graph();
@@ -454,12 +469,7 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
     // The lines of a kept copy's record, with one line replaced.
     const std::vector<std::string> kept = {"255", "1", "0", "0", "0", "0", "-1", "-1", "-1", "-1",
                                            "0 0 0 1 1", "1", "1600", "1000", "0 0", "0 0", "0 0", "0"};
-    struct Case {
-        const char* name;
-        std::size_t line;
-        const char* text;
-    };
-    const Case cases[] = {
+    const Replaced_line cases[] = {
         {"owner index below -1", 6, "-2"},
         {"owner index naming itself", 6, "1"},
         {"first of pair not yet read", 8, "3"},
@@ -469,12 +479,9 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
         {"snapshot larger than its capacity", 10, "0 0 5 1 1"},
         {"pen width", 1, "-3"},
     };
-    for (const Case& c : cases) {
+    for (const Replaced_line& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text;
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            text += (i == c.line ? std::string(c.text) : kept[i]) + "\n";
-        std::istringstream in(good + text);
+        std::istringstream in(good + record_lines(kept, c));
         TextReader file(in);
         Tcollection<tpointset> graphs;
         tpointset::loadb(file, graphs, form, form.variables);
@@ -482,9 +489,7 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
         EXPECT_EQ(graphs.count(), 1);  // the damaged graph is taken out again
     }
     // The same lines unchanged read.
-    std::string text;
-    for (const std::string& l : kept) text += l + "\n";
-    std::istringstream in(good + text);
+    std::istringstream in(good + record_lines(kept, {"unchanged", kept.size(), ""}));
     TextReader file(in);
     Tcollection<tpointset> graphs;
     tpointset::loadb(file, graphs, form, form.variables);
@@ -508,23 +513,15 @@ TEST_F(Graphs, AFailedRecordLeavesTheEarlierGraphsAlone)
     });
     const std::vector<std::string> claim = {"255", "1", "0", "0", "0", "0", "0", "-1", "0", "-1",
                                             "0 0 0 1 1", "1", "1600", "1000", "0 0", "0 0", "0 0", "0"};
-    struct Case {
-        const char* name;
-        std::size_t line;
-        const char* text;
-    };
-    const Case cases[] = {
+    const Replaced_line cases[] = {
         {"differential-equation link not yet read", 9, "5"},
         {"capacity above the ceiling", 12, "64001"},
         {"no increment", 13, "0"},
         {"malformed parameter start", 14, "x 0"},
     };
-    for (const Case& c : cases) {
+    for (const Replaced_line& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text;
-        for (std::size_t i = 0; i < claim.size(); ++i)
-            text += (i == c.line ? std::string(c.text) : claim[i]) + "\n";
-        std::istringstream in(pair + text);
+        std::istringstream in(pair + record_lines(claim, c));
         TextReader file(in);
         Tcollection<tpointset> graphs;
         tpointset& a = tpointset::loadb(file, graphs, form, form.variables);
