@@ -4,8 +4,9 @@
 // the last bit, with the state that runs leave behind carried along. Powers
 // and circular functions, whose routines changed, reach the frozen copy
 // through reference_maths: there the earlier and the new result may differ
-// by one unit in the last place (and a power of a negative base may now fail
-// where that of its positive base does), and those differences are counted.
+// by one unit in the last place, and those differences are counted. Whole
+// powers of negative bases that the earlier copy took from the C library's
+// pow must now be +-b^n of the earlier copy's positive base, bit for bit.
 #include "formula/formula.h"
 #include "formula/formula_generator.h"
 #include "formula/reference_evaluator.h"
@@ -153,11 +154,11 @@ protected:
     std::unique_ptr<reference::Tevaluator> reference;
     int runs = 0, succeeded = 0, mismatches = 0;
 
-    // What the changed routines did in this test: no circular function
-    // differs by more than a unit in the last place or in whether it fails;
-    // a power may differ by more where the earlier one went through the C
-    // library's pow and the new one through exp(n ln b), as for a positive
-    // base, but not by more than its rounding errors.
+    // What the changed routines did in this test: no power or circular
+    // function differs by more than a unit in the last place or in whether
+    // it fails, except the whole powers of negative bases that the earlier
+    // evaluator took from the C library's pow: those are +-b^n of its
+    // positive base, bit for bit.
     void SetUp() override
     {
         reference::power_differences() = {};
@@ -167,11 +168,17 @@ protected:
     {
         const reference::Routine_differences& p = reference::power_differences();
         const reference::Routine_differences& c = reference::circular_differences();
-        std::printf("[ identity ] %d runs; powers: %ld calls, %ld differ by a unit, %ld in failing, %ld by more "
-                    "(at most %.3Lg relative); circular: %ld calls, %ld differ by a unit, %ld in failing, %ld by more\n",
-                    runs, p.calls, p.unit_differences, p.failure_differences, p.larger_differences, p.worst_relative,
-                    c.calls, c.unit_differences, c.failure_differences, c.larger_differences);
-        EXPECT_LT(p.worst_relative, 1e-15L);
+        std::printf("[ identity ] %d runs; powers: %ld calls, %ld differ by a unit, %ld in failing, %ld by more; "
+                    "whole powers of negative bases: %ld calls, %ld not +-b^n, against the earlier pow %ld differ "
+                    "by a unit, %ld in failing, %ld by more (at most %.3Lg relative); circular: %ld calls, %ld "
+                    "differ by a unit, %ld in failing, %ld by more\n",
+                    runs, p.calls, p.unit_differences, p.failure_differences, p.larger_differences, p.negative_calls,
+                    p.negative_mismatches, p.negative_unit_differences, p.negative_failure_differences,
+                    p.negative_larger_differences, p.negative_worst_relative, c.calls, c.unit_differences,
+                    c.failure_differences, c.larger_differences);
+        EXPECT_EQ(p.larger_differences, 0);
+        EXPECT_EQ(p.failure_differences, 0);
+        EXPECT_EQ(p.negative_mismatches, 0);
         EXPECT_EQ(c.larger_differences, 0);
         EXPECT_EQ(c.failure_differences, 0);
     }

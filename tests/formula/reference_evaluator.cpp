@@ -35,34 +35,8 @@ const extended power_low = std::exp(-11300.0L);
 // safe_power. Anything else goes to safe_power.
 inline extended power_of(int& flag, extended base, extended exponent)
 {
-    if (exponent == 2 && base > 0) {
-        const extended result = base * base;
-        if (result >= power_low && result <= power_high)
-            return result;
-        flag = 1;
-        return 0;
-    }
-    if (base > 0 && exponent >= -64 && exponent <= 64) {
-        const int n = static_cast<int>(exponent);
-        if (n == exponent) {
-            unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
-            extended result = 1, square = base;
-            while (m != 0) {
-                if (m & 1u)
-                    result *= square;
-                m >>= 1;
-                if (m != 0)
-                    square *= square;
-            }
-            if (n < 0)
-                result = 1 / result;
-            if (!(result >= power_low && result <= power_high)) {
-                flag = 1;
-                return 0;
-            }
-            return result;
-        }
-    }
+    if (base > 0 && squared_exponent(exponent))
+        return earlier_positive_power(flag, base, exponent);
     return safe_power(flag, base, exponent);
 }
 

@@ -49,64 +49,55 @@ extended earlier_safe_power(int& err, extended base, extended exponent)
     return fail(err, 0);
 }
 
-// The evaluator's power_of, as it now stands.
+// The evaluator's power_of, as it now stands: the earlier power of a
+// positive base for the base's size, with the sign of an odd exponent, and
+// safe_power beyond the squaring range.
 const extended power_high = std::exp(11300.0L);
 const extended power_low = std::exp(-11300.0L);
+
+extended earlier_squared_power(int& flag, extended base, int n);
 
 extended current_power(int& flag, extended base, extended exponent)
 {
     flag = 0;
-    if (exponent == 2) {
-        const extended result = base * base;
-        if ((result >= power_low && result <= power_high) || base == 0)
-            return result;
-        flag = 1;
-        return 0;
-    }
-    if (base != 0 && exponent >= -64 && exponent <= 64) {
+    if (exponent == 2 && base == 0)
+        return base * base;
+    if (base != 0 && squared_exponent(exponent)) {
         const int n = static_cast<int>(exponent);
-        if (n == exponent) {
-            unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
-            const bool negative = base < 0 && (m & 1u);
-            extended result = 1, square = std::fabs(base);
-            while (m != 0) {
-                if (m & 1u)
-                    result *= square;
-                m >>= 1;
-                if (m != 0)
-                    square *= square;
-            }
-            if (n < 0)
-                result = 1 / result;
-            if (!(result >= power_low && result <= power_high)) {
-                flag = 1;
-                return 0;
-            }
-            return negative ? -result : result;
-        }
+        const extended magnitude = earlier_squared_power(flag, std::fabs(base), n);
+        return base < 0 && (n & 1) != 0 && flag == 0 ? -magnitude : magnitude;
     }
     return ::safe_power(flag, base, exponent);
 }
 
 bool same_bits(extended a, extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
-// Counts the pair (earlier, current) and hands on current.
-extended compared(Routine_differences& counts, int earlier_err, extended earlier, int current_err, extended current)
+// Counts the pair (earlier, current) into the unit, failure and larger
+// counters given.
+void count_difference(long& units, long& failures, long& larger, extended& worst_relative, int earlier_err,
+                      extended earlier, int current_err, extended current)
 {
-    ++counts.calls;
     if (earlier_err != current_err)
-        ++counts.failure_differences;
+        ++failures;
     else if (earlier_err != 0 || same_bits(earlier, current) || (earlier == 0 && current == 0) ||
              (std::isnan(earlier) && std::isnan(current)))
         ;
     else if (std::isfinite(earlier) && std::nextafter(earlier, current) == current)
-        ++counts.unit_differences;
+        ++units;
     else {
-        ++counts.larger_differences;
+        ++larger;
         const extended relative = std::fabs((current - earlier) / earlier);
-        if (!(relative <= counts.worst_relative))
-            counts.worst_relative = relative;
+        if (!(relative <= worst_relative))
+            worst_relative = relative;
     }
+}
+
+// Counts the pair (earlier, current) and hands on current.
+extended compared(Routine_differences& counts, int earlier_err, extended earlier, int current_err, extended current)
+{
+    ++counts.calls;
+    count_difference(counts.unit_differences, counts.failure_differences, counts.larger_differences,
+                     counts.worst_relative, earlier_err, earlier, current_err, current);
     return current;
 }
 
@@ -155,12 +146,63 @@ extended earlier_safe_tan(int& err, extended x)
 Routine_differences& power_differences() { return powers; }
 Routine_differences& circular_differences() { return circulars; }
 
+bool squared_exponent(extended exponent)
+{
+    return exponent >= -64 && exponent <= 64 && static_cast<int>(exponent) == exponent;
+}
+
+namespace {
+
+// A positive base to a whole power of at most 64 in size, by repeated
+// squaring, failing where the result leaves e^-11300 .. e^11300.
+extended earlier_squared_power(int& flag, extended base, int n)
+{
+    unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
+    extended result = 1, square = base;
+    while (m != 0) {
+        if (m & 1u)
+            result *= square;
+        m >>= 1;
+        if (m != 0)
+            square *= square;
+    }
+    if (n < 0)
+        result = 1 / result;
+    if (!(result >= power_low && result <= power_high)) {
+        flag = 1;
+        return 0;
+    }
+    return result;
+}
+
+} // namespace
+
+extended earlier_positive_power(int& flag, extended base, extended exponent)
+{
+    if (!squared_exponent(exponent))
+        return earlier_safe_power(flag, base, exponent);
+    return earlier_squared_power(flag, base, static_cast<int>(exponent));
+}
+
 extended safe_power(int& err, extended base, extended exponent)
 {
     int earlier_err = 0;
     const extended earlier = earlier_safe_power(earlier_err, base, exponent);
     const extended current = current_power(err, base, exponent);
-    return compared(powers, earlier_err, earlier, err, current);
+    if (!(base < 0 && std::isfinite(exponent) && exponent == std::trunc(exponent)))
+        return compared(powers, earlier_err, earlier, err, current);
+
+    Routine_differences& p = powers;
+    ++p.negative_calls;
+    int positive_err = 0;
+    const extended magnitude = earlier_positive_power(positive_err, -base, exponent);
+    const bool odd = std::fabs(exponent) < 0x1p64L && std::fmod(exponent, 2.0L) != 0;
+    const extended expected = positive_err != 0 ? 0 : odd ? -magnitude : magnitude;
+    if (positive_err != err || !same_bits(expected, current))
+        ++p.negative_mismatches;
+    count_difference(p.negative_unit_differences, p.negative_failure_differences, p.negative_larger_differences,
+                     p.negative_worst_relative, earlier_err, earlier, err, current);
+    return current;
 }
 
 extended safe_tan(int& err, extended x)

@@ -19,11 +19,29 @@ struct Routine_differences {
     long failure_differences = 0; // a power that fails in one and not in the other
     long larger_differences = 0;  // anything else
     extended worst_relative = 0;  // the largest relative difference among those
+    // Whole powers of negative bases, which the earlier evaluator took from
+    // the C library's pow: not counted above, but held to the earlier power
+    // of the positive base with the sign of an odd exponent, to the last bit
+    // and in whether they fail. How far they moved from that pow is counted.
+    long negative_calls = 0;
+    long negative_mismatches = 0;          // not +-b^n of the earlier evaluator
+    long negative_unit_differences = 0;    // against the earlier pow: by one unit
+    long negative_failure_differences = 0; // in whether they fail
+    long negative_larger_differences = 0;  // by more
+    extended negative_worst_relative = 0;  // the largest relative difference among those
 };
 
 // The counts of the power routines and of the circular ones so far.
 Routine_differences& power_differences();
 Routine_differences& circular_differences();
+
+// The earlier evaluator's power of a positive base, unchanged since: a whole
+// exponent of at most 64 in size by repeated squaring (a square as one
+// product), anything else through safe_power's exp(n ln b), failing where
+// the result leaves e^-11300 .. e^11300. A whole power of a negative base
+// must now be this power of its size, with the sign of an odd exponent.
+bool squared_exponent(extended exponent);
+extended earlier_positive_power(int& flag, extended base, extended exponent);
 
 // safe_power as the frozen evaluator calls it (a base that is not positive,
 // or an exponent beyond the evaluator's own whole powers): the new value is
