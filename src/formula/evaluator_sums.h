@@ -152,15 +152,14 @@ struct Step_start {
 
 // The passes of a sum or product from its slot s (its first pass done):
 // the running total, the control value and the limit stay in registers.
-// With body_runs the summand is the result of the body, one run of
-// arithmetic from code + the tail's left, which takes the control value
-// from a register; otherwise the summand is the control value itself or an
-// entry that the passes do not change. Nothing in the passes reads the
-// control variable from the pool, so it goes there once, as the passes end;
-// the totals too. The failing step, or null when the passes are done.
-template <bool product, bool body_runs, typename Step>
-__attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* code, char* pool, double limit,
-                                                  long& passes, long max_passes)
+// next_term(control, term) makes the next summand from the new control
+// value and hands back null, or the failing step. Nothing in the passes
+// reads the control variable from the pool, so it goes there once, as the
+// passes end; the totals too. The failing step, or null when the passes
+// are done.
+template <bool product, typename Step, typename Next_term>
+__attribute__((always_inline)) inline const Step* passes_with(const Step* s, char* pool, double limit, long& passes,
+                                                              long max_passes, Next_term next_term)
 {
     const Step& tail = s[1];
     extended& control_entry = pool_at(pool, tail.out);
@@ -168,7 +167,6 @@ __attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* cod
     const Step_start begins(control);
     extended total = pool_at(pool, s->out);
     extended term = pool_at(pool, tail.right);
-    const bool term_is_control = !body_runs && (tail.fast & fast::summand_is_control);
     extended count = 0;
     const Step* failed = s;
     long passes_made = passes;
@@ -184,15 +182,10 @@ __attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* cod
             if (!(count <= limit))
                 break;
         }
-        if constexpr (body_runs) {
-            const Step* p = code + tail.left;
-            if (!run_arithmetic<false, true>(p, pool, control, term)) {
-                pool_at(pool, s->out) = total;
-                failed = p;
-                goto failure;
-            }
-        } else if (term_is_control) {
-            term = control;
+        if (const Step* body_failed = next_term(control, term)) {
+            pool_at(pool, s->out) = total;
+            failed = body_failed;
+            goto failure;
         }
     }
     passes = passes_made;
@@ -205,80 +198,72 @@ failure:
     return failed;
 }
 
+// The passes with body_runs: the summand is the result of the body, one
+// run of arithmetic from code + the tail's left, which takes the control
+// value from a register; otherwise the summand is the control value itself
+// or an entry that the passes do not change.
+template <bool product, bool body_runs, typename Step>
+__attribute__((noinline)) const Step* fast_passes(const Step* s, const Step* code, char* pool, double limit,
+                                                  long& passes, long max_passes)
+{
+    const Step* const body = code + s[1].left;
+    const bool term_is_control = !body_runs && (s[1].fast & fast::summand_is_control);
+    const auto next_term = [&](extended control, extended& term) -> const Step* {
+        if constexpr (body_runs) {
+            const Step* p = body;
+            if (!run_arithmetic<false, true>(p, pool, control, term))
+                return p;
+        } else if (term_is_control) {
+            term = control;
+        }
+        return nullptr;
+    };
+    return passes_with<product>(s, pool, limit, passes, max_passes, next_term);
+}
+
 // The passes of a sum or product whose body is one step of arithmetic
 // (operation) on the control value and entries that the passes leave
-// alone, as fast_passes with the step written out in the loop.
+// alone, written out in the loop.
 template <bool product, std::uint16_t operation, bool left_is_control, bool right_is_control, typename Step>
 __attribute__((noinline)) const Step* step_passes(const Step* s, const Step* code, char* pool, double limit,
                                                   long& passes, long max_passes)
 {
-    const Step& tail = s[1];
-    const Step* const body = code + tail.left;
+    const Step* const body = code + s[1].left;
     const extended& left_entry = pool_at(pool, body->left);
     const extended& right_entry = pool_at(pool, body->right);
-    extended& control_entry = pool_at(pool, tail.out);
-    extended control = control_entry;
-    const Step_start begins(control);
     // The tests of a quotient's limits on an operand that the passes do
     // not change, made once.
     bool left_fits = left_is_control || std::fabs(left_entry) <= 1e1200L;
     bool right_fits = right_is_control || std::fabs(right_entry) >= 1e-1200L;
     asm("" : "+r"(left_fits), "+r"(right_fits));
-    extended total = pool_at(pool, s->out);
-    extended term = pool_at(pool, tail.right);
-    extended count = 0;
-    const Step* failed = s;
-    long passes_made = passes;
-    for (bool first = true;; first = false) {
-        if (++passes_made > max_passes)
-            goto failure;
-        total = begins.at_start(first) ? term : product ? total * term : total + term;
-        if (!finite_value(total))
-            goto failure;
-        control += 1;
-        if (!(begins.whole && control <= limit)) {
-            count = rounded_real(control);
-            if (!(count <= limit))
-                break;
-        }
-        {
-            const extended x = left_is_control ? control : left_entry;
-            if constexpr (operation == fast::square) {
-                term = x * x;
-                if (!in_power_range(term) && x != 0)
-                    goto body_failure;
-            } else {
-                const extended y = right_is_control ? control : right_entry;
-                if constexpr (operation == fast::divide) {
-                    if (left_is_control == right_is_control
-                            ? quotient_fits(x, y)
-                            : left_is_control ? right_fits && quotient_fits(x, 1) : left_fits && quotient_fits(1, y)) {
-                        term = x / y;
-                    } else {
-                        int flag = 0;
-                        term = safe_divide(flag, x, y);
-                        if (flag != 0 || !finite_value(term))
-                            goto body_failure;
-                    }
+    const auto next_term = [&](extended control, extended& term) -> const Step* {
+        const extended x = left_is_control ? control : left_entry;
+        if constexpr (operation == fast::square) {
+            term = x * x;
+            if (!in_power_range(term) && x != 0)
+                return body;
+        } else {
+            const extended y = right_is_control ? control : right_entry;
+            if constexpr (operation == fast::divide) {
+                if (left_is_control == right_is_control
+                        ? quotient_fits(x, y)
+                        : left_is_control ? right_fits && quotient_fits(x, 1) : left_fits && quotient_fits(1, y)) {
+                    term = x / y;
                 } else {
-                    term = operation == fast::plus ? x + y : operation == fast::minus ? x - y : x * y;
-                    if (!finite_value(term))
-                        goto body_failure;
+                    int flag = 0;
+                    term = safe_divide(flag, x, y);
+                    if (flag != 0 || !finite_value(term))
+                        return body;
                 }
+            } else {
+                term = operation == fast::plus ? x + y : operation == fast::minus ? x - y : x * y;
+                if (!finite_value(term))
+                    return body;
             }
         }
-    }
-    passes = passes_made;
-    control_entry = control;
-    put_sum_value(pool, s->out, count - 1 > limit, total);
-    return nullptr;
-body_failure:
-    pool_at(pool, s->out) = total;
-    failed = body;
-failure:
-    passes = passes_made;
-    control_entry = control;
-    return failed;
+        return nullptr;
+    };
+    return passes_with<product>(s, pool, limit, passes, max_passes, next_term);
 }
 
 // The passes of a sum or product as step_passes makes them, body's first
