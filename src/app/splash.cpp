@@ -9,7 +9,7 @@ TSplashscreen* Splashscreen = nullptr;
 
 const char* const TSplashscreen::notice_lines[3] = {
     "Kurvex - graphs for school mathematics",
-    "Version " KURVEX_VERSION,
+    ("Version " KURVEX_VERSION),
     "Starting, please wait ...",
 };
 

@@ -6,7 +6,7 @@
 #include "formula/formula.h"
 #include "formula/rounding.h"
 
-#include "mathlib/circular.h"
+#include "mathlib/circular_kernels.h"
 #include "mathlib/maths95.h"
 
 #include <array>
@@ -222,11 +222,11 @@ ln: CHECKED(safe_ln(flag, L));
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
-    FINITE(maths95::sine(L));
+    FINITE(maths95::kernels::sine_of(L));
 cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
-    FINITE(maths95::cosine(L));
+    FINITE(maths95::kernels::cosine_of(L));
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));
