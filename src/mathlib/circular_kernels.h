@@ -104,12 +104,21 @@ __attribute__((always_inline)) inline Reduced reduce(extended x)
     return r;
 }
 
+// k0 + k1 z + ... + k7 z^7, in pairs (Estrin), so that fewer steps wait
+// on each other.
+__attribute__((always_inline)) inline extended degree_7(extended z, extended k0, extended k1, extended k2,
+                                                        extended k3, extended k4, extended k5, extended k6,
+                                                        extended k7)
+{
+    const extended z2 = z * z, z4 = z2 * z2;
+    const extended a = k0 + z * k1, b = k2 + z * k3, c = k4 + z * k5, d = k6 + z * k7;
+    return (a + z2 * b) + z4 * (c + z2 * d);
+}
+
 // (sin r - r - r^3 s3) / r^5 in terms of z = r^2.
 __attribute__((always_inline)) inline extended sin_rest(extended z)
 {
-    const extended z2 = z * z, z4 = z2 * z2;
-    const extended a = s5 + z * s7, b = s9 + z * s11, c = s13 + z * s15, d = s17 + z * s19;
-    return (a + z2 * b) + z4 * (c + z2 * d);
+    return degree_7(z, s5, s7, s9, s11, s13, s15, s17, s19);
 }
 
 // sin (hi + lo) for |hi| up to a little above pi/4, lo within half a unit
@@ -125,9 +134,7 @@ __attribute__((always_inline)) inline extended sin_kernel(extended hi, extended 
 // (cos r - 1 + r^2/2 - r^4 c4) / r^6 in terms of z = r^2.
 __attribute__((always_inline)) inline extended cos_rest(extended z)
 {
-    const extended z2 = z * z, z4 = z2 * z2;
-    const extended a = c6 + z * c8, b = c10 + z * c12, c = c14 + z * c16, d = c18 + z * c20;
-    return (a + z2 * b) + z4 * (c + z2 * d);
+    return degree_7(z, c6, c8, c10, c12, c14, c16, c18, c20);
 }
 
 // cos (hi + lo) likewise: 1 - z/2 is made exactly as w + its error.
