@@ -3,8 +3,8 @@
 // One style throughout: dark outlines one grid unit wide on half units, so
 // that they fall on whole pixels at one and two pixels a unit; curves in
 // blue, lines found by a tool in red, shapes in green with their images in
-// orange, chalk in maroon, and badges for adding (green +) and deleting
-// (red x).
+// orange, chalk on a patch of board, and badges for adding (green +) and
+// deleting (red x).
 #include "resources/button_pictures.h"
 
 #include <QIconEngine>
@@ -34,7 +34,10 @@ const QColor shape_fill(190, 235, 195);
 const QColor image_orange(225, 115, 20);
 const QColor image_fill(252, 215, 170);
 const QColor paper_cyan(70, 170, 190);
-const QColor chalk_maroon(128, 0, 0);
+const QColor board_frame(150, 100, 50);
+const QColor chalk_white(240, 240, 225);
+const QColor chalk_dust(150, 180, 160);
+const QColor chalk_yellow(250, 220, 90);
 const QColor sheet(255, 255, 255);
 const QColor region_green(140, 220, 140);
 const QColor folder_yellow(232, 190, 80);
@@ -338,7 +341,7 @@ void object_triangle(QPainter& p, const QTransform& t = QTransform()) { triangle
 void image_triangle(QPainter& p, const QTransform& t) { triangle(p, t, image_orange, image_fill); }
 
 // A thick chalk line along the points.
-void chalk_line(QPainter& p, const QPainterPath& path, const QColor& c = chalk_maroon, double width = 2.5)
+void chalk_line(QPainter& p, const QPainterPath& path, const QColor& c = chalk_white, double width = 2.5)
 {
     p.setPen(pen(c, width));
     p.setBrush(Qt::NoBrush);
@@ -450,13 +453,15 @@ void select_mode(QPainter& p)
 
 void tangent(QPainter& p)
 {
-    curve(p, bowl.path());
-    const double t = 0.33;
-    const QPointF at = bowl.at(t), d = bowl.slope(t);
+    // One curve and one straight line that touches it at the marked point.
+    const Bow hill{{1.5, 18}, {10, -4}, {18.5, 18}};
+    curve(p, hill.path());
+    const double t = 0.3;
+    const QPointF at = hill.at(t), d = hill.slope(t);
     const QPointF u = d / std::hypot(d.x(), d.y());
     p.setPen(pen(found_red, 1.5));
-    p.drawLine(at - u * 7, at + u * 9);
-    dot(p, at);
+    p.drawLine(at - u * 6.5, at + u * 9.5);
+    dot(p, at, 1.7);
 }
 
 void normal(QPainter& p)
@@ -476,15 +481,25 @@ void normal(QPainter& p)
 
 void solve(QPainter& p)
 {
-    curve(p, bowl.path());
-    const QPointF a = bowl.at(0.18), b = bowl.at(0.7);
-    const QPointF d = (b - a) / std::hypot((b - a).x(), (b - a).y());
-    p.setPen(pen(found_red, 1.5));
-    p.drawLine(a - d * 3, b + d * 5);
-    // The meeting point, ringed.
-    outline(p, ink, 1);
-    p.drawEllipse(b, 2.6, 2.6);
-    dot(p, b, 1.1);
+    // Two curves crossing, the crossing ringed.
+    const Bow rising{{1.5, 16}, {8, 16}, {18.5, 2}}, falling{{1.5, 4}, {8, 4}, {18.5, 17}};
+    curve(p, rising.path());
+    curve(p, falling.path());
+    // Where they cross: the nearest of their sampled points.
+    QPointF at;
+    double nearest = grid;
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j <= 100; ++j) {
+            const QPointF a = rising.at(i / 100.0), b = falling.at(j / 100.0);
+            const double d = std::hypot(a.x() - b.x(), a.y() - b.y());
+            if (d < nearest) {
+                nearest = d;
+                at = (a + b) / 2;
+            }
+        }
+    outline(p, found_red, 1.3);
+    p.drawEllipse(at, 2.8, 2.8);
+    dot(p, at, 1.1, found_red);
 }
 
 void area(QPainter& p)
@@ -531,16 +546,19 @@ void length(QPainter& p)
 
 void initial_conditions(QPainter& p)
 {
-    // Slopes of dy/dx = x - 10 (in grid units), then the solution through the start.
-    p.setPen(pen(QColor(150, 150, 150), 1));
+    // Slopes of dy/dx = x - 10 (in grid units), then the solution from the
+    // starting point.
+    p.setPen(pen(QColor(120, 120, 120), 1));
     for (double x : {4.0, 10.0, 16.0})
         for (double y : {4.0, 10.0, 16.0}) {
             const double s = (x - 10) / 8;
             const QPointF d = QPointF(1, s) / std::hypot(1.0, s) * 1.8;
             p.drawLine(QPointF(x, y) - d, QPointF(x, y) + d);
         }
-    curve(p, Bow{{2, 6}, {10, 22}, {18, 6}}.path());
-    dot(p, Bow{{2, 6}, {10, 22}, {18, 6}}.at(0.25), 1.9, found_red);
+    const Bow solution{{2, 6}, {10, 22}, {18, 6}};
+    const double start = 0.2;
+    curve(p, solution.path(start, 1));
+    dot(p, solution.at(start), 2, found_red);
 }
 
 void drag_paper(QPainter& p)
@@ -575,10 +593,17 @@ void zoom_out(QPainter& p) { magnifier(p); }
 
 void equal_scales(QPainter& p)
 {
-    axes(p);
-    // A circle looks round only when both axes have the same scale.
+    // Axes along two sides with the same steps, and a square that looks
+    // square only when both scales are equal.
+    p.setPen(pen(curve_blue, 1));
+    p.drawLine(QPointF(2.5, 17.5), QPointF(18.5, 17.5));
+    p.drawLine(QPointF(2.5, 1.5), QPointF(2.5, 17.5));
+    for (double t : {6.5, 10.5, 14.5}) {
+        p.drawLine(QPointF(t, 16), QPointF(t, 19));
+        p.drawLine(QPointF(1, 17.5 - (t - 2.5)), QPointF(4, 17.5 - (t - 2.5)));
+    }
     outline(p, found_red, 1.5);
-    p.drawEllipse(QPointF(9.5, 10.5), 6, 6);
+    p.drawRect(QRectF(6.5, 5.5, 8, 8));
 }
 
 void plain_axes(QPainter& p)
@@ -987,17 +1012,40 @@ void exact_point(QPainter& p)
 }
 
 // ---- chalk ------------------------------------------------------------------------------
+//
+// Chalk is drawn on a patch of board in its wooden frame: marks in white
+// chalk, the colour buttons' marks and sticks in their colour, and the
+// tools' arrows in yellow chalk.
 
+void board(QPainter& p, QRectF r = QRectF(1.5, 1.5, 17, 17), double frame = 1)
+{
+    filled(p, board_frame, chalk_board, frame);
+    p.drawRoundedRect(r, 1.5, 1.5);
+}
+
+// A mark of chalk on the board; a faded one has been wiped or copied from.
+void chalk_mark(QPainter& p, const QPainterPath& path, bool faded = false, double width = 2)
+{
+    chalk_line(p, path, faded ? chalk_dust : chalk_white, width);
+}
+
+// The colour buttons: a stroke in the colour across the board and a stick
+// of it at the foot, both edged with chalk dust so that dark colours show.
+// They are shown at 16 pixels: the frame lies on whole pixels there.
 void chalk_stroke(QPainter& p, const QColor& c)
 {
-    QPainterPath path(QPointF(3, 14));
-    path.cubicTo(QPointF(5, 4), QPointF(9, 4), QPointF(10, 10));
-    path.cubicTo(QPointF(11, 16), QPointF(15, 16), QPointF(17, 6));
+    board(p, QRectF(0.625, 0.625, 18.75, 18.75), 1.25);
+    QPainterPath path(QPointF(4, 8));
+    path.cubicTo(QPointF(5.5, 2), QPointF(8.5, 2.5), QPointF(10, 5.5));
+    path.cubicTo(QPointF(11.5, 8.5), QPointF(14.5, 8), QPointF(16, 3.5));
+    chalk_line(p, path, chalk_dust, 4.4);
     chalk_line(p, path, c, 3);
+    filled(p, chalk_dust, c, 1.25);
+    p.drawRoundedRect(QRectF(4.375, 13.125, 11.25, 3.75), 1.2, 1.2);
 }
 
 // An undo arrow: over the top from the right, its head down at the left.
-void undo_arrow(QPainter& p, QPointF centre, double radius)
+void undo_arrow(QPainter& p, QPointF centre, double radius, const QColor& c)
 {
     QPainterPath path;
     const int steps = 20;
@@ -1009,98 +1057,118 @@ void undo_arrow(QPainter& p, QPointF centre, double radius)
         else
             path.lineTo(q);
     }
-    curve(p, path, ink, 1.5);
+    curve(p, path, c, 1.5);
     const QPointF tip = centre + QPointF(-radius, 1.8);
-    arrowhead(p, tip + QPointF(0.3, -4), tip, ink, 4, 2.5);
+    arrowhead(p, tip + QPointF(0.3, -4), tip, c, 4, 2.5);
 }
 
 void wipe_last(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 16), 8, 2), QColor(190, 140, 140), 2.2);
-    chalk_line(p, squiggle(QPointF(7, 15), 11, 2.5), chalk_maroon, 2.4);
-    undo_arrow(p, QPointF(10.5, 9), 6);
+    board(p);
+    // The earlier mark stays; the last one is wiped.
+    chalk_mark(p, squiggle(QPointF(3.5, 14), 5, 1.5));
+    chalk_mark(p, squiggle(QPointF(9.5, 14.5), 7, 1.5), true);
+    undo_arrow(p, QPointF(11, 9.5), 5, chalk_yellow);
 }
 
-// A board wiper over the marks.
+// A board wiper: a wooden back on grey felt.
 void wiper(QPainter& p)
 {
     p.save();
-    p.translate(12, 13);
+    p.translate(12, 12.5);
     p.rotate(-30);
-    filled(p, ink, QColor(160, 110, 60));
-    p.drawRect(QRectF(-6, -3.5, 12, 3.5));
-    filled(p, ink, QColor(110, 110, 110));
-    p.drawRect(QRectF(-6, 0, 12, 2.5));
+    filled(p, ink, QColor(190, 135, 70));
+    p.drawRect(QRectF(-5.5, -3.5, 11, 3.5));
+    filled(p, ink, QColor(150, 150, 150));
+    p.drawRect(QRectF(-5.5, 0, 11, 2.2));
     p.restore();
 }
 
 void wipe_all(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 5), 12, 2.5), chalk_maroon, 2);
-    chalk_line(p, squiggle(QPointF(2, 10), 8, 2.5), chalk_maroon, 2);
+    board(p);
+    chalk_mark(p, squiggle(QPointF(3.5, 5.5), 12, 1.5), true, 2.4);
+    chalk_mark(p, squiggle(QPointF(3.5, 10), 6, 1.5), true, 2.4);
     wiper(p);
 }
 
 void clear_all(QPainter& p)
 {
     page(p, QRectF(2.5, 1.5, 13, 16));
-    curve(p, Bow{{4, 6}, {9, 16}, {14, 5}}.path(), curve_blue, 1.2);
-    chalk_line(p, squiggle(QPointF(4, 12), 7, 1.5), chalk_maroon, 1.6);
+    curve(p, Bow{{4, 5}, {9, 15}, {14, 4}}.path(), curve_blue, 1.2);
+    object_triangle(p, QTransform().translate(0.5, -2).scale(0.8, 0.8));
     delete_badge(p);
 }
 
 void connect_chalk(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 7), 10, 2.5));
-    QPainterPath second(QPointF(18, 17));
-    second.cubicTo(QPointF(14, 15), QPointF(15, 9), QPointF(12, 7));
-    chalk_line(p, second, curve_blue);
-    outline(p, found_red, 1.2);
-    p.drawEllipse(QPointF(12, 7), 2.8, 2.8);
+    board(p);
+    // Two marks that touch, the contact ringed in red.
+    chalk_mark(p, squiggle(QPointF(3.5, 7), 7.5, 2));
+    QPainterPath second(QPointF(16.5, 16));
+    second.cubicTo(QPointF(13.5, 14.5), QPointF(14, 9), QPointF(11, 7));
+    chalk_mark(p, second);
+    outline(p, found_red, 1.3);
+    p.drawEllipse(QPointF(11, 7), 2.8, 2.8);
 }
 
 void inside_chalk(QPainter& p)
 {
-    p.setPen(pen(chalk_maroon, 2.2));
+    board(p);
+    // A small mark inside a larger one's box.
+    p.setPen(pen(chalk_white, 1.8));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(10, 10), 8, 7);
-    chalk_line(p, squiggle(QPointF(6, 10), 8, 2), curve_blue, 2.2);
+    p.drawEllipse(QPointF(10, 10), 6, 5.5);
+    chalk_mark(p, squiggle(QPointF(7.5, 10), 5, 1.5), false, 1.6);
+    p.setPen(dashed(chalk_yellow, 1));
+    p.drawRect(QRectF(3, 3.5, 14, 13));
 }
 
 void delete_chalk(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 8), 14, 3));
+    board(p);
+    chalk_mark(p, squiggle(QPointF(3.5, 7), 11, 2.5));
     delete_badge(p);
 }
 
 void move_chalk(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 5), 9, 2));
-    four_arrows(p, QPointF(12.5, 12.5), 6);
+    board(p);
+    chalk_mark(p, squiggle(QPointF(3.5, 5.5), 6, 1.5));
+    const QPointF c(12, 12);
+    for (QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
+        p.setPen(pen(chalk_yellow, 1.2));
+        p.drawLine(c, c + d * 3.5);
+        arrowhead(p, c, c + d * 5.8, chalk_yellow, 2.6, 1.8);
+    }
 }
 
 void copy_chalk(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(2, 7), 11, 2.5), QColor(190, 140, 140));
-    chalk_line(p, squiggle(QPointF(6, 14), 11, 2.5));
+    board(p);
+    chalk_mark(p, squiggle(QPointF(3.5, 6), 9, 2), true);
+    chalk_mark(p, squiggle(QPointF(3.5, 11.5), 8, 2));
     add_badge(p);
 }
 
 void rotate_chalk(QPainter& p)
 {
-    chalk_line(p, squiggle(QPointF(4, 10), 12, 2.5));
-    turning_arrow(p, QPointF(10, 10), 7.5, 200, 340, ink, 1.3);
+    board(p);
+    chalk_mark(p, squiggle(QPointF(5.5, 11), 9, 1.5), false, 1.8);
+    turning_arrow(p, QPointF(10, 10.5), 5.5, 215, 505, chalk_yellow, 1.2);
 }
 
 void resize_chalk(QPainter& p, bool grow)
 {
-    chalk_line(p, squiggle(QPointF(6.5, 10), 7, 1.8), chalk_maroon, 2);
+    board(p);
+    chalk_mark(p, squiggle(QPointF(7.5, 10), 5, 1.2), false, 1.6);
+    const QPointF c(10, 10);
     for (QPointF d : {QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1), QPointF(-1, -1)}) {
-        const QPointF c(10, 10);
-        if (grow)
-            arrow(p, c + d * 4.5, c + d * 8.5, ink, 1.2);
-        else
-            arrow(p, c + d * 9, c + d * 5, ink, 1.2);
+        const QPointF near = c + d * 2.8, far = c + d * 6.8;
+        const QPointF from = grow ? near : far, to = grow ? far : near;
+        p.setPen(pen(chalk_yellow, 1.2));
+        p.drawLine(from, to - (to - from) * 0.4);
+        arrowhead(p, from, to, chalk_yellow, 2.8, 1.7);
     }
 }
 

@@ -16,10 +16,14 @@ namespace resources {
 // wide show them at this size.
 inline constexpr QSize button_picture_size{20, 20};
 
+// The board behind every chalk picture, and behind no other.
+inline const QColor chalk_board(40, 80, 62);
+
 // The picture of that name; a null icon when there is none.
 QIcon button_picture(const std::string& name);
 
-// A chalk stroke in the colour: the chalk panel's colour buttons.
+// A chalk stroke and stick in the colour on the board: the chalk panel's
+// colour buttons.
 QIcon chalk_picture(QColor colour);
 
 // Every name that has a picture.

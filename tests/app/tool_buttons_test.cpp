@@ -3,7 +3,9 @@
 #include "app/main_window_fixture.h"
 #include "app/quick_help.h"
 #include "formula/editor_window.h"
+#include "platform/canvas.h"
 #include "platform/tool_row.h"
+#include "resources/button_pictures.h"
 #include "scatter/scatter_window.h"
 #include "shapes/transformation_window.h"
 #include "tools/memo_pad.h"
@@ -71,6 +73,17 @@ void expect_pictures(QWidget& window, const char* what, std::set<QString> showin
         expect_picture(*b);
     }
     EXPECT_TRUE(showing_values.empty());
+}
+
+QImage picture_of(const QToolButton& b) { return b.icon().pixmap(b.iconSize(), 1.0).toImage(); }
+
+int pixels_in(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == colour;
+    return n;
 }
 
 class ToolButtons : public MainWindowTest {
@@ -161,6 +174,58 @@ TEST_F(ToolButtons, QuickHelpShowsTheToolBarsOwnPictures)
             ++pictures;
         }
     EXPECT_EQ(pictures, 19);
+}
+
+TEST_F(ToolButtons, ChalkButtonsAndNoOthersShowTheBoard)
+{
+    // What works on chalk is told from the graph commands at a glance: each
+    // button whose hint speaks of chalk shows the board over a sixth of its
+    // picture, and no other button shows it at all.
+    std::set<QString> chalk;
+    for (QToolButton* b : form->ToolPanel->findChildren<QToolButton*>()) {
+        if (b->icon().isNull())
+            continue;
+        SCOPED_TRACE(b->objectName().toStdString() + " " + b->toolTip().toStdString());
+        const QImage img = picture_of(*b);
+        const int board = pixels_in(img, resources::chalk_board.rgba());
+        if (b->toolTip().contains("chalk", Qt::CaseInsensitive)) {
+            EXPECT_GT(board, img.width() * img.height() / 6);
+            chalk.insert(b->objectName());
+        } else {
+            EXPECT_EQ(board, 0);
+        }
+    }
+    for (QToolButton* b : {form->black_btn, form->wipe_last_btn, form->wipe_all_btn, form->connect_chalk_btn,
+                           form->inside_chalk_btn, form->delete_chalk_btn, form->SpeedButton1, form->SpeedButton2})
+        EXPECT_TRUE(chalk.count(b->objectName())) << b->objectName().toStdString();
+}
+
+TEST_F(ToolButtons, EachChalkColourButtonShowsTheColourItDrawsIn)
+{
+    // The colour a click gives the chalk pen is the colour on the board,
+    // and no other colour button's.
+    std::vector<std::pair<QToolButton*, QRgb>> buttons;
+    for (QToolButton* b : form->ToolPanel->findChildren<QToolButton*>())
+        if (b->toolTip() == "Chalk board") {
+            b->click();
+            ASSERT_EQ(form->tool_mode, 29);
+            buttons.emplace_back(b, platform::to_rgb(form->chalk_pen.colour));
+        }
+    ASSERT_EQ(buttons.size(), 6u);
+    std::set<QRgb> colours;
+    for (const auto& [b, colour] : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        colours.insert(colour);
+        const QImage img = picture_of(*b);
+        EXPECT_GT(pixels_in(img, colour), img.width() * img.height() / 10);
+        EXPECT_GT(pixels_in(img, resources::chalk_board.rgba()), img.width() * img.height() / 6);
+        for (const auto& [other, other_colour] : buttons) {
+            if (other != b) {
+                EXPECT_EQ(pixels_in(img, other_colour), 0) << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(colours.size(), 6u);
 }
 
 TEST_F(ToolButtons, EveryControlOfTheToolRowsCanBeReachedAndClicked)

@@ -87,3 +87,42 @@ TEST(ButtonPictures, ChalkStrokesTakeTheirColour)
         EXPECT_GT(exact, 8) << c.colour.name().toStdString();
     }
 }
+
+TEST(ButtonPictures, ChalkColoursShowOnTheBoardHoweverDark)
+{
+    // Each colour of the chalk panel lies on the board, edged by chalk dust
+    // so that black, blue, red and green stand out from the dark board: most
+    // pixels beside the colour are clearly lighter than the board.
+    const auto luma = [](QRgb c) { return (qRed(c) * 2126 + qGreen(c) * 7152 + qBlue(c) * 722) / 10000; };
+    const QRgb board = chalk_board.rgba();
+    for (const QColor colour : {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0),
+                                QColor(255, 128, 0), QColor(0, 255, 0)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        // As the chalk panel shows them, at one and two pixels a unit.
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage img = chalk_picture(colour).pixmap(QSize(16, 16), ratio).toImage();
+            const auto beside_colour = [&](int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (img.valid(x + dx, y + dy) && img.pixel(x + dx, y + dy) == colour.rgba())
+                            return true;
+                return false;
+            };
+            int boards = 0, chalk = 0, edge = 0, lighter = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    boards += c == board;
+                    if (c == colour.rgba()) {
+                        ++chalk;
+                    } else if (beside_colour(x, y)) {
+                        ++edge;
+                        lighter += luma(c) > luma(board) + 30;
+                    }
+                }
+            EXPECT_GT(boards, img.width() * img.height() / 6) << ratio;
+            EXPECT_GT(chalk, img.width() * img.height() / 10) << ratio;
+            EXPECT_GT(lighter, edge / 2) << ratio;
+        }
+    }
+}
