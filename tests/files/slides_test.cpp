@@ -274,6 +274,13 @@ TEST_F(Slides, PagesFolderModes)
         EXPECT_EQ(QFileInfo::exists(page(page_before)), c.used);
         EXPECT_EQ(form->page_number, c.used ? page_before + 1 : page_before);
         EXPECT_EQ(mode_of(pages()), c.mode);
+        if (c.used) {
+            // The page just written is read back from the same folder.
+            form->backward_btn->click();
+            script.verify();
+            EXPECT_EQ(form->page_number, page_before);
+            EXPECT_EQ(form->windowTitle(), "Kurvex page " + QString::number(page_before));
+        }
         if (!c.used) {
             ASSERT_EQ(script.information_boxes().size(), 1u);
             EXPECT_EQ(script.information_boxes()[0].more_info,
