@@ -10,6 +10,7 @@
 #include "mathlib/extended.h"
 #include "platform/canvas.h"
 #include "plotwindow/axes_window.h"
+#include "tools/click_sequence.h"
 
 #include <QString>
 
@@ -57,7 +58,8 @@ class ToolRow;
 
 // The evaluation settings (angle unit, integer rounding latitude) are the main
 // window's own fields: formulas read them through its Tevaluation_settings base.
-class TForm2 : public TForm3, public Tevaluation_settings {
+// What the tools keep between clicks is its Tclick_sequence base.
+class TForm2 : public TForm3, public Tevaluation_settings, public Tclick_sequence {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -154,10 +156,6 @@ public:
     std::int32_t selected_var = -1;
     std::int32_t changed_var = -1;
     std::int16_t tool_mode = -2;
-    std::int32_t drag_kind = 8;
-    std::int32_t transform_type = 0;
-    bool invariant_shown = false;         // the invariant-line marker is on the paper
-    bool centre_shown = false;            // the centre marker is on the paper
     bool mouse_down = false;              // the left button is held in a tool
     bool green_shown = false;             // the area tool's boundary path is shown
     bool green_rubout_armed = true;       // a shown path is erased at the next release
@@ -168,11 +166,8 @@ public:
     extended direction_x = 0, direction_y = 0;  // scratch direction vector
     std::int32_t maths_error = 0;         // failure code of the intersection solver and the fit
 
-    // Shapes (shapes/shape_commands.cpp).
-    Twire* current_wire = nullptr;        // the shape being entered
-    extended vertex_x = 0, vertex_y = 0;  // world point of its last vertex
-    std::int32_t first_vertex_px = 0, first_vertex_py = 0;  // pixel of its first vertex
-    extended first_vertex_x = 0, first_vertex_y = 0;        // world point of its first vertex
+    // Shapes (shapes/shape_commands.cpp); the shape being entered and its
+    // vertices are Tclick_sequence's.
     // "Enter a shape": tool mode 15 with a new empty shape; box 156.
     void SpeedButton23Click();
     // A vertex of the shape being entered at the pixel (x, y) (the typed
@@ -197,15 +192,8 @@ public:
     // Frees the shape with its edges.
     void free_wire(Twire& shape);
 
-    // Transformations (shapes/transformations.cpp). transform_type is the
-    // kind: 1 rotate, 2 and 3 reflect, 4 enlarge, 5 and 6 stretch, 7 and 8
-    // shear, 9 matrix, 10 translate.
-    extended rotate_centre_x = 0, rotate_centre_y = 0;
-    extended enlarge_centre_x = 0, enlarge_centre_y = 0;
-    // P1 and P2 of the mirror or invariant line, and that line clipped to
-    // the view as last drawn.
-    extended invariant_x1 = 0, invariant_y1 = 0, invariant_x2 = 0, invariant_y2 = 0;
-    extended preview_x1 = 0, preview_y1 = 0, preview_x2 = 0, preview_y2 = 0;
+    // Transformations (shapes/transformations.cpp); the kind, centres,
+    // lines and markers are Tclick_sequence's.
     // "Rotate", "Reflect", "Enlarge", "Stretch", "Shear": the tool mode and
     // kind only.
     void SpeedButton24Click();
@@ -496,9 +484,19 @@ public:
     void Clear1Click();               // box 143
     // What File > Clear resets besides the objects, and what every read of a
     // document resets before it takes the read one: the current objects, the
-    // tools' references into the document, the transformation markers, the
-    // selected variable (the dummy-variable tools disabled).
+    // selected variable (the dummy-variable tools disabled) and every click
+    // sequence (end_click_sequences).
     void reset_document_state();
+    // Every tool's sequence ends as if none had begun: the click state back
+    // to a default-made Tclick_sequence, the transformation window without a
+    // pending transformation. The tool mode stays; restart_tool follows once
+    // the document's current objects are in place.
+    void end_click_sequences();
+    // The tool mode at the first click of its tool: the initial conditions
+    // of the current differential equation (select mode without one),
+    // select mode after a transformation's set-up, the first click of the
+    // solve, angle, length and area tools. Other modes stay.
+    void restart_tool();
     void Showmemopad1Click();
     void SpeedButton31Click();        // range of t
     void About1Click();
@@ -597,16 +595,8 @@ public:
         static constexpr int formula_label = 0, variable_value = 1, coordinate = 2, area = 3, angle = 4,
                              chalk_stroke = 6, text_box = 7, none = 8, paper = 9;
     };
-    std::int32_t drag_index = -1;         // collection index of the pressed box
-    // Box drag: the press pixel less the box's left and top; the view and
-    // chalk tools keep the press pixel itself.
-    std::int32_t drag_dx = 0, drag_dy = 0;
-    // The box's rectangle when the drag began, repainted at the drop.
-    std::int32_t drag_left = 0, drag_top = 0, drag_width = 0, drag_height = 0;
+    // drag_kind, drag_index, the press and the zoom band: Tclick_sequence.
     std::int32_t mouse_x = 0, mouse_y = 0; // last pixel seen by a move
-    std::int32_t band_x = 0, band_y = 0;  // moving corner of the zoom rectangle
-    std::int32_t moving_scatter = -1;     // scatter point being moved
-    std::int32_t moving_chalk = -1, copying_chalk = -1; // chalk mark picked by the move or copy press
 
     // The point a tool click means: the typed coordinate while exact_mouse is
     // set, else the world coordinate of the pixel.
@@ -622,20 +612,7 @@ public:
     // the screen point (window left + x + 5, window top + y + 30).
     QPoint popup_point(int x, int y) const;
 
-    // The graphs and lines as the first click of a multi-click tool saw them;
-    // a later click of the same sequence starts it again when they changed
-    // (its line references would name other objects).
-    std::vector<const void*> tool_sequence_objects;
-    // Line references and segments of the first and second click of the
-    // solve, angle, length and area tools.
-    std::int32_t click_line1 = -1, click_seg1 = 0;
-    std::int32_t click_line2 = -1, click_seg2 = 0;
-    // The length tool's third and fourth clicks.
-    std::int32_t click_line3 = -1, click_seg3 = 0;
-    std::int32_t click_line4 = -1, click_seg4 = 0;
-    // Segments of a solved crossing on its first and second line; of the
-    // length tool's second crossing on lines 3 and 4.
-    std::int32_t meet_seg1 = 0, meet_seg2 = 0, meet_seg3 = 0, meet_seg4 = 0;
+    // The line references of the multi-click tools: Tclick_sequence.
 
     // The tools' own mouse work, called by the dispatch for their modes.
     // x, y are client pixels; the tools read the click's point through
@@ -663,10 +640,8 @@ public:
     void chalk_release(int x, int y);           // ends it
     void paper_press(int x, int y);             // 30 (drag kind 9)
     void paper_release(int x, int y);
-    // Second-order initial conditions: the first click's world point, the
-    // gradient of the pair, the slope stroke's unit direction in pixels (y down).
-    extended de_point_x = 0, de_point_y = 0, de_gradient = 0;
-    extended dir_x = 1, dir_y = 0;
+    // The second-order initial conditions' point, gradient and slope stroke
+    // direction: Tclick_sequence.
     // Draws, or drawn again erases, the XOR slope stroke: white, 40 pixels
     // centred on the first click along dir_x, dir_y.
     void grad_point();
@@ -679,7 +654,7 @@ public:
     // Chalkboard (shapes/chalk.cpp, shapes/chalk_panel.cpp)
     // ======================================================================
 
-    Tchalk* current_chalk = nullptr;      // the mark being drawn; cleared when it is freed
+    // current_chalk, moving_chalk and copying_chalk: Tclick_sequence.
     // The index of the mark with a point whose pixel is nearest to the client
     // pixel (px, py) and within 5 pixels (squared distance below 25), the
     // earlier mark of equal distances; start points are not tested. -1 none.
@@ -946,11 +921,7 @@ public:
     // Repaints the rectangle around every pair of consecutive points of the
     // green path and clears green_shown; the points stay.
     void rubout_green();
-    // The line along which the boundary leaves the last corner, that
-    // corner's segment on it and the segment where it was clicked.
-    std::int32_t area_prev_side = -1, area_prev_corner_seg = 0, area_prev_click_seg = 0;
-    // The two lines of the first corner.
-    std::int32_t area_first_line1 = -1, area_first_line2 = -1;
+    // The corners and sides of the boundary so far: Tclick_sequence.
     // The closed region's centroid and the mean of its path points.
     extended area_centroid_x = 0, area_centroid_y = 0, area_mean_x = 0, area_mean_y = 0;
 
@@ -958,11 +929,7 @@ public:
     // Angle and length tools (tools/angle_length_tools.cpp)
     // ======================================================================
 
-    // The world points of the angle tool's two clicks.
-    extended angle_click1_x = 0, angle_click1_y = 0, angle_click2_x = 0, angle_click2_y = 0;
-    // The ends of the measured piece and the segment its walk must pass.
-    extended length_start_x = 0, length_start_y = 0, length_end_x = 0, length_end_y = 0;
-    std::int32_t length_target_seg = 0;
+    // The clicks' points and the measured piece: Tclick_sequence.
 
     // Calls into the tools that own other objects (app/picture_layers.cpp).
     void delete_ps_tangents(tpointset& graph);

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "shapes/chalk.h"
+#include "shapes/transformation_window.h"
 #include "shapes/wire.h"
 #include "tools/label_boxes.h"
 #include "tools/memo_pad.h"
@@ -171,6 +172,7 @@ void TForm2::Clear1Click()
         file_name.clear();
         setWindowTitle(QStringLiteral("Kurvex"));
         reset_document_state();
+        restart_tool();
 
         // Copies that share a formula go before the graph that owns it.
         for (int pass = 0; pass < 2; ++pass)
@@ -205,18 +207,17 @@ void TForm2::reset_document_state()
     popup_graph = -1;
     current_tangent = nullptr;
     popup_coord = popup_area = popup_angle = -1;
-    current_wire = nullptr;
     wires_changed = false;
-    // The centre or invariant line of a transformation goes with the shapes.
-    centre_shown = false;
-    invariant_shown = false;
-    current_chalk = nullptr;
-    moving_chalk = copying_chalk = -1;
-    moving_scatter = -1;
-    tool_sequence_objects.clear();
-    drag_index = -1;
-    drag_kind = drag::none;
     read_lines_view.reset();
+    end_click_sequences();
+}
+
+void TForm2::end_click_sequences()
+{
+    // The centre or invariant line of a transformation goes with the shapes.
+    static_cast<Tclick_sequence&>(*this) = Tclick_sequence{};
+    if (Form12)
+        Form12->end_setup();
 }
 
 // ---- windows ------------------------------------------------------------------------------

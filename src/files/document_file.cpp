@@ -504,8 +504,9 @@ void paper_buttons(TForm2& form)
 
 // The read document becomes the window's; the window's old one goes into doc
 // and is freed with it. What pointed into the old one is reset first, as
-// File > Clear resets it; the dummy-variable tools stay disabled whatever
-// variable the file selects, until the user selects one.
+// File > Clear resets it, every tool's clicks with it; the dummy-variable
+// tools stay disabled whatever variable the file selects, until the user
+// selects one.
 void swap_in(TForm2& form, Tdocument& doc)
 {
     form.reset_document_state();
@@ -540,6 +541,8 @@ void swap_in(TForm2& form, Tdocument& doc)
     // A new box must come above every box read.
     constexpr std::int32_t tag_ceiling = 999999999;
     form.next_tag = std::max(form.next_tag, std::min(doc.highest_tag, tag_ceiling - 1) + 1);
+    // The tool starts again at its first click, on the equation just read.
+    form.restart_tool();
 }
 
 std::string rest_of(TextReader& file)
@@ -702,6 +705,11 @@ void read_document_file(const QString& path, TForm2& form, bool older)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(file_failure("Cannot open the document file", file));
+    read_open_document_file(file, form, older);
+}
+
+void read_open_document_file(QFile& file, TForm2& form, bool older)
+{
     // No more than the limit, also from a device that never ends.
     const QByteArray bytes = file.read(document_file_size_limit + 1);
     if (bytes.size() > document_file_size_limit)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class QFile;
 class QIODevice;
 class TForm2;
 
@@ -45,6 +46,8 @@ void write_document_file(const QString& path, TForm2& form);
 // Reads the file at path (read_document); a missing, unreadable or
 // oversized file fails with EInOutError.
 void read_document_file(const QString& path, TForm2& form, bool older);
+// The same from a file already open for reading.
+void read_open_document_file(QFile& file, TForm2& form, bool older);
 
 // Opens the document named on the command line when its extension (trailing
 // blanks removed) is ".tl1" (older reader) or ".tl2": on success the name

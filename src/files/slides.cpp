@@ -6,13 +6,15 @@
 #include "files/picture_render.h"
 #include "mathlib/error_unit.h"
 #include "mathlib/errors.h"
+#include "mathlib/whole_files.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -70,6 +73,80 @@ QString pages_folder()
     return QDir::homePath() + QStringLiteral("/Tallix95_pages");
 }
 
+// A page or frame file that may not be used, with the reason.
+struct Trefused_file {
+    QString reason;
+};
+
+// A symbolic link would send the write or the read elsewhere; a file of
+// another user is not this user's page, and only a plain file is one.
+void refuse_unless_own(const QString& path, const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        throw Trefused_file{QStringLiteral("The file %1 is a symbolic link.").arg(path)};
+    if (info.st_uid != ::geteuid())
+        throw Trefused_file{QStringLiteral("The file %1 belongs to another user.").arg(path)};
+    if (!S_ISREG(info.st_mode))
+        throw Trefused_file{QStringLiteral("%1 is not a file.").arg(path)};
+}
+
+// Whether anything, a dangling link too, stands at path.
+bool present(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Before a page or frame is written at path: what stands there must be a
+// plain file of this user; a missing one is made.
+void check_for_writing(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        refuse_unless_own(path, info);
+}
+
+// Reads the page file at path into the form as its document; the file is
+// checked on the handle it is read through, never through a link.
+void read_page(const QString& path, TForm2& form)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            throw Trefused_file{QStringLiteral("The file %1 is a symbolic link.").arg(path)};
+        throw EInOutError("Cannot open the page file " + path.toStdString() + ": " + std::strerror(error));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EInOutError(file_failure("Cannot open the page file", file));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw EInOutError("Cannot open the page file " + path.toStdString() + ": " + std::strerror(errno));
+    refuse_unless_own(path, info);
+    read_open_document_file(file, form, false);
+}
+
+// Runs action guarded by box number; a file that it refuses is reported
+// with its name and the reason as the more-info.
+bool guarded_files(int number, const QString& more_info, const std::function<void()>& action)
+{
+    QString refusal;
+    const bool done = guarded(number, more_info, save_failed, [&] {
+        try {
+            action();
+        } catch (const Trefused_file& refused) {
+            refusal = refused.reason;
+        }
+    });
+    if (refusal.isEmpty())
+        return done;
+    information_box(number, refusal, save_failed);
+    return false;
+}
+
 } // namespace
 
 void TForm2::reset_next_index_file()
@@ -92,27 +169,36 @@ void TForm2::slide_step(int delta)
     green_first(*this);
     if (!usable_folder(pages_folder(), 152))
         return;
-    guarded(152, save_more_info, save_failed, [&] {
-        write_document_file(page_file_name(page_number), *this);
+    guarded_files(152, save_more_info, [&] {
+        const QString this_file = page_file_name(page_number);
+        check_for_writing(this_file);
+        write_document_file(this_file, *this);
         const std::int32_t next = delta < 0 ? std::max(1, page_number - 1)
                                             : (page_number < INT32_MAX ? page_number + 1 : page_number);
         const QString next_file = page_file_name(next);
-        if (QFileInfo::exists(next_file)) {
-            // The page replaces the document as after File > Clear: without a
-            // name, so that a later Save asks for one. A page that cannot be
-            // read leaves the document and the page number as they were.
-            file_name.clear();
-            setWindowTitle(QStringLiteral("Kurvex"));
-            // The chalk colour chosen before the step stays, whatever the page holds.
-            const platform::Colour chalk_colour = chalk_pen.colour;
-            read_document_file(next_file, *this, false);
-            chalk_pen.colour = chalk_colour;
+        // Whatever the step shows, the document has no name any more, so
+        // that a later Save asks for one and never writes a page over the
+        // file that was opened.
+        const auto show_page = [&] {
             page_number = next;
+            file_name.clear();
             setWindowTitle(QStringLiteral("Kurvex page ") + QString::number(page_number));
+        };
+        if (present(next_file)) {
+            // The chalk colour chosen before the step stays, whatever the page
+            // holds. A page that cannot be read leaves the document, its name
+            // and the page number as they were.
+            const platform::Colour chalk_colour = chalk_pen.colour;
+            read_page(next_file, *this);
+            chalk_pen.colour = chalk_colour;
+            show_page();
             refresh_calc(false);
         } else {
-            page_number = next;
-            setWindowTitle(QStringLiteral("Kurvex page ") + QString::number(page_number));
+            // The new page starts as a copy of this one without its chalk,
+            // every tool at its first click.
+            show_page();
+            end_click_sequences();
+            restart_tool();
             Wipeall1Click();
         }
     });
@@ -124,15 +210,16 @@ void TForm2::frameBtnClick()
     const QString folder = pages_folder() + QStringLiteral("/dir") + QString::number(page_number);
     if (!usable_folder(pages_folder(), 352) || !usable_folder(folder, 352))
         return;
-    guarded(352, jpeg_more_info, save_failed, [&] {
+    guarded_files(352, jpeg_more_info, [&] {
         bool number = false;
         const int counter = frameBtn->text().toInt(&number);
         if (!number || counter < 0 || counter == INT_MAX)
             throw EInOutError("The frame counter is not a number: " + frameBtn->text().toStdString());
+        const QString frame = folder + QStringLiteral("/frame") + QString::number(counter) + QStringLiteral(".jpg");
+        check_for_writing(frame);
         platform::Bitmap picture;
         render_picture(*this, picture);
-        platform::write_jpeg(picture.image(), folder + QStringLiteral("/frame") + QString::number(counter) +
-                                                  QStringLiteral(".jpg"));
+        platform::write_jpeg(picture.image(), frame);
         frameBtn->setText(QString::number(counter + 1));
     });
 }

@@ -68,9 +68,10 @@ void Tedit_form::File1Click()
         const QString name = platform::dialogs().save_file(equation_dialog(equation_filter_save));
         if (name.isEmpty())
             return;
+        // The name and caption change only once the file is written.
+        write_bound_formula(name);
         equation_file_name = name;
         set_caption(caption_start + QStringLiteral("(") + name + QStringLiteral(")"));
-        write_bound_formula(name);
     });
 }
 

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <string>
+
 qint64 device_write(QIODevice& device, const char* data, qint64 size)
 {
     return device.write(data, size);
@@ -25,10 +27,22 @@ void write_whole_file(const QString& path, std::string_view bytes, const std::st
     if (!file.open(QIODevice::WriteOnly))
         throw EInOutError(file_failure(cannot_create, file));
     const qint64 size = static_cast<qint64>(bytes.size());
+    // A write that stops short (a disk that fills up) is followed by one for
+    // the rest, which then fails with the system's reason.
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 n = write(file, bytes.data() + written, size - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
     // Flushed before the commit: commit alone may report success after a
     // failed flush (a full disk) and put an incomplete file in the old one's place.
-    if (write(file, bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string why = file_failure(cannot_write, file);
+    if (written != size || !file.flush() || file.error() != QFileDevice::NoError) {
+        const std::string why = file.error() != QFileDevice::NoError || written == size
+                                    ? file_failure(cannot_write, file)
+                                    : cannot_write + ": only " + std::to_string(written) + " of " +
+                                          std::to_string(size) + " bytes were taken";
         file.cancelWriting();
         throw EInOutError(why);
     }

@@ -1,6 +1,6 @@
 #include "platform/jpeg.h"
 
-#include <QSaveFile>
+#include "mathlib/whole_files.h"
 
 #include <algorithm>
 
@@ -127,21 +127,7 @@ std::string jpeg_bytes(const QImage& image, int quality)
 
 void write_jpeg(const QImage& image, const QString& path, int quality)
 {
-    const std::string bytes = jpeg_bytes(image, quality);
-    QSaveFile file(path);
-    const auto fail = [&](QSaveFile& f) {
-        const std::string why = "Cannot write the JPEG file " + path.toStdString() + ": " + f.errorString().toStdString();
-        f.cancelWriting();
-        throw std::runtime_error(why);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file);
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush())
-        fail(file);
-    if (!file.commit())
-        throw std::runtime_error("Cannot write the JPEG file " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
+    write_whole_file(path, jpeg_bytes(image, quality), "JPEG", &device_write);
 }
 
 } // namespace platform

@@ -17,9 +17,9 @@ inline constexpr int default_jpeg_quality = 90;
 std::string jpeg_bytes(const QImage& image, int quality = default_jpeg_quality);
 
 // Writes the image as a JPEG file atomically: a file already there is
-// replaced only once the new one is complete. Throws std::runtime_error
-// ("Cannot write the JPEG file ...") and leaves an existing file whole on
-// failure.
+// replaced only once the new one is complete. Throws EInOutError ("Cannot
+// write the JPEG file: " and the system's reason) or std::runtime_error for
+// an image the library refuses, and leaves an existing file whole on failure.
 void write_jpeg(const QImage& image, const QString& path, int quality = default_jpeg_quality);
 
 } // namespace platform

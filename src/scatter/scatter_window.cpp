@@ -400,13 +400,15 @@ void TScatter2Form::OpenButtonClick()
     });
 }
 
-void TScatter2Form::write_file(int box, const QString& message)
+bool TScatter2Form::write_file(const QString& name, int box, const QString& message)
 {
     try {
-        write_point_file(file_name, *Form2->scatter_x, *Form2->scatter_y, Form2->scatter_count());
+        write_point_file(name, *Form2->scatter_x, *Form2->scatter_y, Form2->scatter_count());
+        return true;
     } catch (const EInOutError& e) {
         // The old file stays whole.
         information_box(box, QString::fromStdString(e.what()), message);
+        return false;
     }
 }
 
@@ -419,7 +421,7 @@ void TScatter2Form::SaveButtonClick()
         SaveasButtonClick();
         return;
     }
-    guarded(408, message_save, [this] { write_file(408, message_save); });
+    guarded(408, message_save, [this] { write_file(file_name, 408, message_save); });
 }
 
 void TScatter2Form::SaveasButtonClick()
@@ -431,8 +433,10 @@ void TScatter2Form::SaveasButtonClick()
         const QString name = platform::dialogs().save_file(point_dialog());
         if (name.isEmpty())
             return;
+        // The name and caption change only once the file is written.
+        if (!write_file(name, 407, message_save))
+            return;
         file_name = name;
         setWindowTitle(name);
-        write_file(407, message_save);
     });
 }

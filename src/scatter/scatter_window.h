@@ -84,5 +84,7 @@ protected:
 private:
     void send_points();
     void erase_green();
-    void write_file(int box, const QString& message);
+    // The points written to the point file name; a failure is reported in
+    // box with the reason and gives false.
+    bool write_file(const QString& name, int box, const QString& message);
 };

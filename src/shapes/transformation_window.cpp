@@ -309,6 +309,16 @@ void TForm12::FormClose()
     Form2->reset_arrow();
 }
 
+void TForm12::end_setup()
+{
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
+                           SpeedButton7})
+        b->setChecked(false);
+    hide_tool_panels();
+    TrackBar1->setEnabled(true);
+    rubout_panel3();
+}
+
 void TForm12::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

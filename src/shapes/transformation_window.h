@@ -79,6 +79,10 @@ public:
     void FormShow();
     // Both markers erased, the main window back in select mode.
     void FormClose();
+    // No transformation pending, as after the window was first shown: every
+    // mode button up; the slider, matrix and vector panels hidden. The
+    // limits, the value and the matrix entries stay.
+    void end_setup();
 
     // The slider panel shown (height 120; the panels in its place hidden)
     // or hidden (height 54).

@@ -597,6 +597,22 @@ void TForm2::x0y0btnClick()
             [this] { set_de_cursor(); });
 }
 
+void TForm2::restart_tool()
+{
+    switch (tool_mode) {
+    case 7: case 8: case 9:
+        set_de_cursor();
+        return;
+    case 16: case 17: case 18: case 19: case 20:
+        reset_arrow();
+        return;
+    default:
+        if (const int first = first_click_mode(tool_mode); first != -1)
+            set_cursor(first);
+        return;
+    }
+}
+
 void TForm2::set_de_cursor()
 {
     const int kind = de_pointset && de_pointset->formula ? de_pointset->formula->formula_kind : -1;

@@ -222,27 +222,46 @@ TEST_F(PictureExport, SaveFailureReachesTheDefaultErrorMessage)
     EXPECT_TRUE(form->isVisible());
 }
 
-// A bitmap that cannot be written whole leaves the old picture as it was.
-TEST_F(PictureExport, FullDiskKeepsTheOldBitmap)
+// A picture that cannot be written whole leaves the old one as it was, and
+// the error says why in the system's words: whether the disk is full before
+// the write begins or fills up during it.
+TEST_F(PictureExport, FullDiskKeepsTheOldPictureAndSaysWhy)
 {
-    support::SmallTmpfs disk("size=64k");
-    if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    const QString file = disk.path() + "/old.bmp";
-    const QByteArray old(1000, 'o');
-    support::put(file, old);
-    {
-        QFile filler(disk.path() + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
+    struct Case {
+        bool bitmap;
+        bool filled_first;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bitmap ? "bitmap" : "jpeg") + (c.filled_first ? ", full" : ", filling up"));
+        // The pictures take some 1.2 MB as a bitmap and some 40 kB as JPEG.
+        support::SmallTmpfs disk(c.bitmap ? "size=256k" : "size=16k");
+        if (!disk.mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        const QString file = disk.path() + (c.bitmap ? "/old.bmp" : "/old.jpg");
+        const QByteArray old(1000, 'o');
+        support::put(file, old);
+        if (c.filled_first) {
+            QFile filler(disk.path() + "/filler");
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(1024, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
         }
+        support::ScriptedDialogs script;
+        script.expect_save_file(file);
+        std::string message;
+        try {
+            form->SaveasPicture(c.bitmap, !c.bitmap, c.bitmap ? form->Saveasbmp1 : form->Saveasjpg1);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_EQ(support::contents(file), old);
+        QStringList expected{QFileInfo(file).fileName()};
+        if (c.filled_first)
+            expected.prepend("filler");
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), expected);
     }
-    support::ScriptedDialogs script;
-    script.expect_save_file(file);
-    EXPECT_THROW(form->SaveasPicture(true, false, form->Saveasbmp1), std::runtime_error);
-    EXPECT_EQ(support::contents(file), old);
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "old.bmp"}));
 }
 
 TEST_F(PictureExport, RenderingDrawsTheLayersInOrder)

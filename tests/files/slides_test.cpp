@@ -54,7 +54,126 @@ protected:
         mark.add_point(2, 1.5L);
     }
     QByteArray document() const { return QByteArray::fromStdString(document_text(*form)); }
+    // The current document saved as a lesson file and opened; its name.
+    QString open_lesson()
+    {
+        const QString lesson = home.path() + "/lesson.tl2";
+        write_document_file(lesson, *form);
+        support::ScriptedDialogs script;
+        script.expect_open_file(lesson);
+        form->Open1->trigger();
+        script.verify();
+        EXPECT_EQ(form->file_name, lesson);
+        return lesson;
+    }
+    // The box shown by a step or a frame with its more-info; the page
+    // number, the document and the frame counter stay.
+    void expect_refused(QToolButton* button, int box, const QString& more_info)
+    {
+        const int page_before = form->page_number;
+        const QByteArray before = document();
+        support::ScriptedDialogs script;
+        script.expect_information_box(box);
+        button->click();
+        script.verify();
+        ASSERT_EQ(script.information_boxes().size(), 1u);
+        EXPECT_EQ(script.information_boxes()[0].more_info, more_info);
+        EXPECT_EQ(form->page_number, page_before);
+        EXPECT_EQ(document(), before);
+        EXPECT_EQ(form->frameBtn->text(), "0");
+    }
 };
+
+// After every kind of step the document has no name: Save asks for one,
+// and the lesson that was opened keeps its bytes.
+TEST_F(Slides, EveryStepLeavesTheDocumentWithoutAName)
+{
+    struct Case {
+        const char* name;
+        int step;
+        bool next_page_on_disk;
+        int page_after;
+    } cases[] = {{"forward onto a new page", 1, false, 2},
+                 {"forward onto a page on disk", 1, true, 2},
+                 {"backward", -1, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Clear1Click();
+        ASSERT_TRUE(QDir(pages()).removeRecursively());
+        make_pages_folder();
+        form->page_number = 1;
+        new_equation("y=x");
+        if (c.next_page_on_disk)
+            write_page(2);
+        add_chalk();
+        const QString lesson = open_lesson();
+        const QByteArray lesson_bytes = contents(lesson);
+        ASSERT_EQ(form->chalks.count(), 1);
+        if (c.step > 0)
+            form->forward_btn->click();
+        else
+            form->backward_btn->click();
+        EXPECT_EQ(form->page_number, c.page_after);
+        EXPECT_EQ(form->file_name, "");
+        EXPECT_EQ(form->windowTitle(), "Kurvex page " + QString::number(c.page_after));
+
+        support::ScriptedDialogs script;
+        script.expect_save_file("");
+        form->Save1->trigger();
+        script.verify();
+        ASSERT_EQ(script.file_requests().size(), 1u);
+        EXPECT_EQ(script.file_requests()[0].filter, "Full Kurvex files|*.tl2");
+        EXPECT_EQ(contents(lesson), lesson_bytes);
+    }
+}
+
+// A link or a file of another user in the place of a page or a frame is
+// neither written through nor read: the box names it and says why.
+TEST_F(Slides, LinksAndFilesOfOtherUsersAreRefused)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        bool link;      // else a file of another user
+        int which;      // 0 the page written, 1 the page read, 2 the frame
+    } cases[] = {{"link as the page written", true, 0},  {"link as the page read", true, 1},
+                 {"link as the frame", true, 2},         {"other user's page written", false, 0},
+                 {"other user's page read", false, 1},   {"other user's frame", false, 2}};
+    const QString target = home.path() + "/target.tl2";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.link && !root)
+            continue;
+        form->Clear1Click();
+        ASSERT_TRUE(QDir(pages()).removeRecursively());
+        make_pages_folder();
+        ASSERT_TRUE(QDir().mkpath(pages() + "/dir1"));
+        form->page_number = 1;
+        new_equation("y=x");
+        write_document_file(target, *form);
+        new_equation("y=2x");
+        const QByteArray target_bytes = contents(target);
+        const QString place = c.which == 0   ? page(1)
+                              : c.which == 1 ? page(2)
+                                             : pages() + "/dir1/frame0.jpg";
+        if (c.link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(place).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::copy(target, place));
+            ASSERT_EQ(::chown(QFile::encodeName(place).constData(), 65534, 65534), 0);
+        }
+        const QString reason = c.link ? " is a symbolic link." : " belongs to another user.";
+        expect_refused(c.which == 2 ? form->frameBtn : form->forward_btn, c.which == 2 ? 352 : 152,
+                       "The file " + place + reason);
+        EXPECT_EQ(contents(target), target_bytes);
+        if (!c.link) {
+            EXPECT_EQ(contents(place), target_bytes);
+        }
+        EXPECT_EQ(form->pointsets.count(), 2);
+    }
+    if (!root)
+        GTEST_SKIP() << "only root can give a file to another user";
+}
 
 TEST_F(Slides, PageNumberIsTheFirstMissingPage)
 {
@@ -155,6 +274,13 @@ TEST_F(Slides, PagesFolderModes)
         EXPECT_EQ(QFileInfo::exists(page(page_before)), c.used);
         EXPECT_EQ(form->page_number, c.used ? page_before + 1 : page_before);
         EXPECT_EQ(mode_of(pages()), c.mode);
+        if (c.used) {
+            // The page just written is read back from the same folder.
+            form->backward_btn->click();
+            script.verify();
+            EXPECT_EQ(form->page_number, page_before);
+            EXPECT_EQ(form->windowTitle(), "Kurvex page " + QString::number(page_before));
+        }
         if (!c.used) {
             ASSERT_EQ(script.information_boxes().size(), 1u);
             EXPECT_EQ(script.information_boxes()[0].more_info,
@@ -190,6 +316,7 @@ TEST_F(Slides, DamagedNextPageStaysOnThePageJustSaved)
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KURVEX_TEST_DATA") + "/damaged_document.tl2", page(2)));
     new_equation("y=x");
     add_chalk();
+    const QString lesson = open_lesson();
     const QByteArray before = document();
     support::ScriptedDialogs script;
     script.expect_information_box(152);
@@ -198,7 +325,9 @@ TEST_F(Slides, DamagedNextPageStaysOnThePageJustSaved)
     EXPECT_EQ(contents(page(1)), before);
     EXPECT_EQ(form->page_number, 1);
     EXPECT_EQ(document(), before);
-    EXPECT_EQ(form->windowTitle(), "Kurvex");
+    // The document on the paper is still the lesson.
+    EXPECT_EQ(form->file_name, lesson);
+    EXPECT_EQ(form->windowTitle(), "Kurvex " + lesson);
     // The next step writes page 1 again, not page 2.
     script.expect_information_box(152);
     form->forward_btn->click();

@@ -337,6 +337,10 @@ TEST_F(EquationFiles, FailedOpenLeavesTheWindowAsItWas)
 TEST_F(EquationFiles, SaveIntoAMissingFolderFailsWithItsBox)
 {
     type("y=2x");
+    const QString kept = file("line.eqn");
+    save_as(kept);
+    const QString caption = form.caption();
+    ASSERT_EQ(caption, "Equation editor (" + kept + ")");
     const QString path = file("no such folder/line.eqn");
     support::ScriptedDialogs script;
     script.expect_save_file(path).expect_information_box(223);
@@ -344,8 +348,13 @@ TEST_F(EquationFiles, SaveIntoAMissingFolderFailsWithItsBox)
     EXPECT_EQ(script.information_boxes().at(0).message, "Error occured saving equation file");
     EXPECT_EQ(script.information_boxes().at(0).more_info, "-");
     EXPECT_FALSE(QFile::exists(path));
-    // The name was taken before the write failed; Save reports its own box.
-    EXPECT_EQ(form.equation_file_name, path);
+    // The name and caption are those of the last file written.
+    EXPECT_EQ(form.equation_file_name, kept);
+    EXPECT_EQ(form.caption(), caption);
+
+    // Save reports its own box.
+    QFile::remove(kept);
+    ASSERT_TRUE(QDir().mkdir(kept));
     script.expect_information_box(225);
     form.Save1->trigger();
     EXPECT_EQ(script.information_boxes().at(1).message, "Error occured saving to file");

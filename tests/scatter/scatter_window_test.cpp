@@ -308,11 +308,23 @@ TEST_F(ScatterWindow, OpenThenSaveWritesTheSameBytes)
 TEST_F(ScatterWindow, AFailedSaveShowsItsBoxAndKeepsTheOldFile)
 {
     points({{1, 2}});
+    const QString kept = home.filePath("kept.crd");
+    {
+        support::ScriptedDialogs script;
+        script.expect_save_file(kept);
+        window->SaveasButtonClick();
+        script.verify();
+    }
+    ASSERT_EQ(window->windowTitle(), kept);
     {
         support::ScriptedDialogs script;
         script.expect_save_file(home.filePath("no such folder/a.crd")).expect_information_box(407);
         window->SaveasButtonClick();
+        script.verify();
     }
+    // The name and caption are those of the last file written.
+    EXPECT_EQ(window->file_name, kept);
+    EXPECT_EQ(window->windowTitle(), kept);
     // The name is a folder: the save cannot replace it.
     const QString folder = home.filePath("folder.crd");
     ASSERT_TRUE(QDir().mkdir(folder));
