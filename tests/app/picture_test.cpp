@@ -290,7 +290,9 @@ TEST_F(Picture, NoLabelForKeptSolutionOrCopy)
 // whatever lies under it, and leaves the canvas as drawing in full leaves it.
 TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
 {
-    Tvariable& a = Tvariable::Create(form->variables, "a", false, 1);
+    // The variable a that the formulas name (the first of that name).
+    const int a_index = form->variables.index_of("a");
+    Tvariable& a = a_index >= 0 ? form->variables[a_index] : Tvariable::Create(form->variables, "a", false, 1);
     const char* const formulas[] = {
         "y=a{sin}x", "y=[1]/[x+{root}[][x]]", "y=(x+1)^[2]-{abs}[x]", "y={asin}x+{pi}",
         "{dydx}=ax", "{q}=a{sum}[x=1][10]x",
