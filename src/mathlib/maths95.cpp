@@ -2,6 +2,7 @@
 
 #include "mathlib/checked_arithmetic.h"
 #include "mathlib/circular.h"
+#include "mathlib/circular_kernels.h"
 #include "mathlib/decimal_digits.h"
 #include "mathlib/errors.h"
 
@@ -44,10 +45,11 @@ extended whole_power(extended base, extended n)
 // ---- the product of n factors base --------------------------------------
 //
 // Carried as (hi + lo) * 2^scale with hi in [1, 2): each step's product is
-// split exactly into its rounded value and its error (Dekker's product with
-// 32-bit halves), so that the running value keeps some 120 bits and only the
-// final rounding counts; the scale keeps every step inside the range, so the
-// result overflows or underflows only where the exact product does.
+// split exactly into its rounded value and its error (the circular
+// kernels' Dekker product), so that the running value keeps some 120 bits
+// and only the final rounding counts; the scale keeps every step inside the
+// range, so the result overflows or underflows only where the exact product
+// does.
 
 struct Wide {
     extended hi, lo;
@@ -60,16 +62,12 @@ inline Wide quick_sum(extended a, extended b)
     return {s, b - (s - a)};
 }
 
-// a * b exactly, for a and b of moderate size (neither overflows nor
-// underflows, nor their product).
+// a * b exactly, for a and b of moderate size.
 inline Wide exact_product(extended a, extended b)
 {
-    constexpr extended splitter = 4294967297.0L; // 2^32 + 1
-    const extended p = a * b;
-    const extended ca = a * splitter, cb = b * splitter;
-    const extended a_high = ca - (ca - a), b_high = cb - (cb - b);
-    const extended a_low = a - a_high, b_low = b - b_high;
-    return {p, ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low};
+    Wide p;
+    maths95::kernels::two_product(a, b, p.hi, p.lo);
+    return p;
 }
 
 // The unbiased exponent of a normal extended and 2^k for |k| <= 16383.
