@@ -25,27 +25,26 @@ constexpr extended int64_bound = 9223372036854775808.0L; // 2^63
 
 bool fits_int64(extended x) { return x > -int64_bound && x < int64_bound; }
 
-// A square of any value as one product; a whole exponent of at most 64 in
-// size by repeated squaring of the base's size, with the sign of an odd
-// exponent, so that (-b)^n is +-b^n to the last bit: exact where the result
-// is representable, where exp(n ln b) is off in the last bits (x^2 at 3
-// would not be 9), and the failures of safe_power's positive bases, for
-// either sign. Anything else goes to safe_power.
+// A square of any value as one product (a negative base's fails only where
+// it overflows, as safe_power's product of factors); a positive base to a
+// whole exponent of at most 64 in size by repeated squaring: exact where
+// the result is representable, where exp(n ln b) is off in the last bits
+// (x^2 at 3 would not be 9), and the same failures as safe_power. Anything
+// else goes to safe_power.
 inline extended power_of(int& flag, extended base, extended exponent)
 {
     if (exponent == 2) {
         const extended result = base * base;
-        if ((result >= power_low && result <= power_high) || base == 0)
+        if ((result >= power_low && result <= power_high) || (base <= 0 && finite_value(result)))
             return result;
         flag = 1;
         return 0;
     }
-    if (base != 0 && exponent >= -64 && exponent <= 64) {
+    if (base > 0 && exponent >= -64 && exponent <= 64) {
         const int n = static_cast<int>(exponent);
         if (n == exponent) {
             unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
-            const bool negative = base < 0 && (m & 1u);
-            extended result = 1, square = std::fabs(base);
+            extended result = 1, square = base;
             while (m != 0) {
                 if (m & 1u)
                     result *= square;
@@ -59,7 +58,7 @@ inline extended power_of(int& flag, extended base, extended exponent)
                 flag = 1;
                 return 0;
             }
-            return negative ? -result : result;
+            return result;
         }
     }
     return safe_power(flag, base, exponent);
@@ -212,7 +211,7 @@ square: {
     // A constant exponent 2; the range test leaves the result finite.
     const extended base = L;
     r = base * base;
-    if (in_power_range(r) || base == 0)
+    if (square_fits(base, r))
         STORE(r);
     goto fail;
 }

@@ -78,6 +78,12 @@ inline bool in_power_range(extended v)
 {
     return (v >= 0x1p-1000L && v <= 0x1p1000L) || (v >= power_low && v <= power_high);
 }
+// Whether a square v of x is safe_power's: within the range for a positive
+// x, finite for any other (an underflow is no failure there).
+inline bool square_fits(extended x, extended v)
+{
+    return in_power_range(v) || (x <= 0 && finite_value(v));
+}
 inline bool quotient_fits(extended x, extended y)
 {
     const extended size_x = std::fabs(x), size_y = std::fabs(y);
@@ -284,12 +290,12 @@ __attribute__((always_inline)) inline bool compute(extended x, extended y, exten
         return flag == 0 && finite_value(v);
     } else if constexpr (operation == fast::square) {
         // A base within 2^-500 .. 2^500 in size has its square within the
-        // range (one test for both); 0 squares to 0.
+        // range (one test for both).
         v = x * x;
         const extended size = std::fabs(x);
         if (size >= 0x1p-500L && size <= 0x1p500L)
             return true;
-        return in_power_range(v) || x == 0;
+        return square_fits(x, v);
     } else if constexpr (operation == fast::modulus) {
         v = std::fabs(x);
         return finite_value(v);

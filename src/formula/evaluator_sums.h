@@ -240,7 +240,7 @@ __attribute__((noinline)) const Step* step_passes(const Step* s, const Step* cod
         const extended x = left_is_control ? control : left_entry;
         if constexpr (operation == fast::square) {
             term = x * x;
-            if (!in_power_range(term) && x != 0)
+            if (!square_fits(x, term))
                 return body;
         } else {
             const extended y = right_is_control ? control : right_entry;
@@ -294,7 +294,7 @@ __attribute__((noinline)) extended quick_passes(const Step* s, const Step* code,
     const extended y = right_is_control ? 0 : pool_at(pool, body->right);
     if constexpr (operation == fast::square) {
         // (Whole control values square within the range, or to 0.)
-        if (!left_is_control && !(in_power_range(x * x) || x == 0))
+        if (!left_is_control && !square_fits(x, x * x))
             return 0;
     } else if constexpr (operation == fast::divide) {
         // (Bounds that are doubles first, as in quotient_fits.)

@@ -2,6 +2,7 @@
 
 #include "mathlib/checked_arithmetic.h"
 #include "mathlib/circular.h"
+#include "mathlib/circular_kernels.h"
 #include "mathlib/decimal_digits.h"
 #include "mathlib/errors.h"
 
@@ -10,8 +11,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -37,6 +40,112 @@ extended whole_power(extended base, extended n)
 {
     const extended magnitude = std::pow(std::fabs(base), n);
     return base < 0 && std::fmod(n, 2.0L) != 0 ? -magnitude : magnitude;
+}
+
+// ---- the product of n factors base --------------------------------------
+//
+// Carried as (hi + lo) * 2^scale with hi in [1, 2): each step's product is
+// split exactly into its rounded value and its error (the circular
+// kernels' Dekker product), so that the running value keeps some 120 bits
+// and only the final rounding counts; the scale keeps every step inside the
+// range, so the result overflows or underflows only where the exact product
+// does.
+
+struct Wide {
+    extended hi, lo;
+};
+
+// a + b as a rounded sum and its error, for |a| >= |b|.
+inline Wide quick_sum(extended a, extended b)
+{
+    const extended s = a + b;
+    return {s, b - (s - a)};
+}
+
+// a * b exactly, for a and b of moderate size.
+inline Wide exact_product(extended a, extended b)
+{
+    Wide p;
+    maths95::kernels::two_product(a, b, p.hi, p.lo);
+    return p;
+}
+
+// The unbiased exponent of a normal extended and 2^k for |k| <= 16383.
+inline int exponent_bits(extended x)
+{
+    std::uint16_t top;
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
+    return (top & 0x7fff) - 16383;
+}
+inline extended two_to(int k)
+{
+    const std::uint64_t mantissa = std::uint64_t{1} << 63;
+    const auto top = static_cast<std::uint16_t>(16383 + k);
+    extended v;
+    std::memset(&v, 0, sizeof v);
+    std::memcpy(&v, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, &top, sizeof top);
+    return v;
+}
+
+// base^n for n >= 1 as the rounded product of n factors base, or 1 divided
+// -n times by base for n <= -1: a signed zero or a subnormal where it
+// underflows, an infinity where it overflows.
+extended product_power(extended base, long n)
+{
+    const bool negative = base < 0 && (n & 1) != 0;
+    const unsigned long m = n < 0 ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+    if (m == 0)
+        return 1; // no factors (an exponent within 1e-6 of 0)
+    if (m == 1)
+        return n > 0 ? base : 1 / base;
+    if (m == 2 && n > 0)
+        return base * base; // one product, as a square is everywhere
+    extended size = std::fabs(base);
+    long base_scale = 0;
+    if (size < 0x1p-16382L) {
+        size *= 0x1p64L; // a subnormal base
+        base_scale = -64;
+    }
+    const int e = exponent_bits(size);
+    size *= two_to(-e);
+    base_scale += e;
+    // From left to right through the bits of m: the running value is
+    // base^(the bits so far), whose size only grows away from 1, so once
+    // its scale passes 2^+-16500 the exact result is beyond the range.
+    constexpr long beyond = 16500;
+    Wide r{size, 0};
+    long scale = base_scale;
+    for (int bit = 62 - __builtin_clzl(m); bit >= 0 && scale >= -beyond && scale <= beyond; --bit) {
+        Wide p = exact_product(r.hi, r.hi);
+        p = quick_sum(p.hi, p.lo + 2 * r.hi * r.lo);
+        scale *= 2;
+        if ((m >> bit) & 1u) {
+            const Wide q = exact_product(p.hi, size);
+            p = quick_sum(q.hi, q.lo + p.lo * size);
+            scale += base_scale;
+        }
+        const int k = exponent_bits(p.hi);
+        const extended down = two_to(-k);
+        r = {p.hi * down, p.lo * down};
+        scale += k;
+    }
+    extended v;
+    if (scale > beyond || scale < -beyond) {
+        v = (scale > beyond) == (n > 0) ? std::numeric_limits<extended>::infinity() : 0;
+    } else {
+        if (n < 0) {
+            // 1 / (hi + lo): the quotient of hi, corrected by its remainder
+            // (taken at twice the size, so that the exact product applies).
+            const extended q = 1 / r.hi;
+            const Wide p = exact_product(q * 2, r.hi);
+            const extended rest = ((2 - p.hi) - p.lo - q * 2 * r.lo) / 2;
+            r = quick_sum(q, q * rest);
+            scale = -scale;
+        }
+        v = std::ldexp(r.hi + r.lo, static_cast<int>(scale));
+    }
+    return negative ? -v : v;
 }
 
 // 0!, 1!, ... 1754!, each the running product 1 * 2 * ... * n.
@@ -92,21 +201,10 @@ extended safe_power(int& err, extended base, extended exponent)
         return 0;
     if (base != 0 && exponent == 0)
         return 1;
-    if (base < 0 && exponent == std::trunc(exponent)) {
-        // The positive base's power and failures, the sign from the parity
-        // (every whole number from 2^64 on is even).
-        const extended magnitude = safe_exp(err, exponent * std::log(-base));
-        if (err != 0)
-            return 0;
-        const bool odd = std::fabs(exponent) < 0x1p64L && std::fmod(exponent, 2.0L) != 0;
-        return odd ? -magnitude : magnitude;
-    }
     if (base < 0 && is_integer(exponent)) {
-        extended result;
-        if (exponent > 0)
-            result = whole_power(base, round_int(exponent));
-        else
-            result = 1 / whole_power(base, round_int(-exponent));
+        // Only an overflow fails; an underflow gives a signed zero or a
+        // subnormal.
+        const extended result = product_power(base, round_int(exponent));
         if (!finite(result))
             return fail(err, 0);
         return result;

@@ -17,8 +17,10 @@
 // arsinh, arcosh, artanh) are computed with the C library's functions of the same
 // meaning: the same values within rounding, without the cancellation of the plain
 // formulas (arsinh of large negative x, sinh of tiny x) and with the same failure
-// domains. Negative bases with whole exponents take the magnitude in closed form
-// and the sign from the parity; ln n! for large n comes from ln Gamma.
+// domains. In safe_power a negative base to a whole exponent is the product of
+// its factors, rounded once (only an overflow fails); in power the magnitude
+// comes in closed form and the sign from the parity. ln n! for large n comes
+// from ln Gamma.
 //
 // Names: every routine lives in the global namespace except `hypot`, which is
 // maths95::hypot. A global `hypot(extended, extended)` would clash with the C

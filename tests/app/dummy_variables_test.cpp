@@ -501,6 +501,27 @@ TEST_F(DummyVariables, AVariableIsNoLongerInErrorOnceItsFailingAssignmentGoes)
     }
 }
 
+TEST_F(DummyVariables, AnAssignmentEditedToAnotherVariableLetsTheFirstOneGo)
+{
+    // b = ln(a - 1) fails with a = 1; edited into c = ln(a - 1) it leaves b
+    // out of error, and y = b x plots with b's value, changed or not.
+    variable("a").set_value(1);
+    new_equation("y=bx");
+    new_equation("b={ln}(a-1)");
+    ASSERT_TRUE(variable("b").in_error);
+    ASSERT_EQ(graph(0).x_values->size, 0);
+    support::ScriptedDialogs script;
+    script.expect_modal("Tedit_form", support::enter("{AC}c={ln}(a-1)"));
+    form->popup_graph = 1;
+    form->EditFormula1->trigger();
+    script.verify();
+    ASSERT_EQ(graphs(), 2);
+    EXPECT_FALSE(variable("b").in_error);
+    EXPECT_EQ(box_text("b").substr(0, 4), "b = ");
+    EXPECT_TRUE(variable("c").in_error);
+    EXPECT_GT(graph(0).x_values->size, 100) << "y = b x is replotted";
+}
+
 TEST_F(DummyVariables, ExactlyTheGraphsUsingAChangedVariableAreReplotted)
 {
     new_equation("b=a+1");

@@ -45,6 +45,35 @@ protected:
     }
 
     Colour pixel(int x, int y) { return form->canvas().pixel(x, y); }
+    // A one-letter name for v, not taken, with which the formula is laid out
+    // as it is now.
+    std::string name_as_wide(Tformula& formula, Tvariable& v)
+    {
+        const auto geometry = [&] {
+            formula.layout();
+            std::vector<int> g;
+            for (int i = 0; i < formula.hyglif_count; ++i) {
+                const Thyglif& h = formula.hyglif_at(i);
+                g.insert(g.end(), {h.x, h.y, h.width, h.height, h.box_x, h.box_y, h.box_width, h.box_height});
+            }
+            return g;
+        };
+        const std::string old = v.name;
+        const std::vector<int> before = geometry();
+        for (const char c : std::string("bcdeghknopqsuvzABCDEFGHKNOPRSUVXYZ")) {
+            const std::string name(1, c);
+            if (form->variables.index_of(name) >= 0)
+                continue;
+            v.set_name(name);
+            if (geometry() == before) {
+                v.set_name(old);
+                return name;
+            }
+        }
+        v.set_name(old);
+        ADD_FAILURE() << "no name as wide as " << old;
+        return old;
+    }
     // Whether a recorded call draws the formula's label: its frame, or its
     // picture drawn again as one copy.
     static bool draws_label(const std::string& call, const Tformula& formula)
@@ -261,7 +290,9 @@ TEST_F(Picture, NoLabelForKeptSolutionOrCopy)
 // whatever lies under it, and leaves the canvas as drawing in full leaves it.
 TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
 {
-    Tvariable& a = Tvariable::Create(form->variables, "a", false, 1);
+    // The variable a that the formulas name (the first of that name).
+    const int a_index = form->variables.index_of("a");
+    Tvariable& a = a_index >= 0 ? form->variables[a_index] : Tvariable::Create(form->variables, "a", false, 1);
     const char* const formulas[] = {
         "y=a{sin}x", "y=[1]/[x+{root}[][x]]", "y=(x+1)^[2]-{abs}[x]", "y={asin}x+{pi}",
         "{dydx}=ax", "{q}=a{sum}[x=1][10]x",
@@ -281,6 +312,7 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
             {"hidden", [&] { formula.shown = false; }},
             {"shown again", [&] { formula.shown = true; }},
             {"box dragged", [&] { formula.box.left += 37, formula.box.top -= 11; }},
+            {"variable renamed, as wide as before", [&] { a.set_name(name_as_wide(formula, a)); }},
             {"variable renamed", [&] { a.set_name("ab"); }},
             {"variable Greek", [&] { a.greek = true; }},
             {"larger", [&] { formula.base_size += 9; }},
@@ -317,21 +349,34 @@ TEST_F(Picture, LabelDrawnAgainIsTheLabelDrawnInFull)
     }
 }
 
-// A label drawn a third time as it was is drawn as one copy of its picture.
+// A label drawn a third time as it was is drawn as one copy of its picture,
+// shaping no text, and so again after each change.
 TEST_F(Picture, UnchangedLabelIsDrawnAsOneCopy)
 {
     tpointset& graph = add_graph("y={sin}x+[1]/[x]", formula_kind::y_of_x, 300, 200);
-    form->draw_formula(graph, *form->screen_canvas);
-    form->draw_formula(graph, *form->screen_canvas);
-    std::vector<std::string> calls;
-    form->canvas().record = &calls;
-    form->draw_formula(graph, *form->screen_canvas);
-    form->canvas().record = nullptr;
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().rfind("copy_rect ", 0), 0u) << calls.front();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.rfind("textout", 0) == 0 || c.rfind("rectangle", 0) == 0; }),
-              0);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"first drawing", [] {}},
+        {"pen colour", [&] { graph.pen.colour = platform::clPurple; }},
+        {"box dragged", [&] { graph.formula->box.left += 23; }},
+        {"pen colour again", [&] { graph.pen.colour = platform::clGreen; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        form->draw_formula(graph, *form->screen_canvas);
+        form->draw_formula(graph, *form->screen_canvas);
+        std::vector<std::string> calls;
+        form->canvas().record = &calls;
+        form->draw_formula(graph, *form->screen_canvas);
+        form->canvas().record = nullptr;
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().rfind("copy_rect ", 0), 0u) << calls.front();
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& c) {
+                                    return c.rfind("textout", 0) == 0 || c.rfind("rectangle", 0) == 0;
+                                }),
+                  0);
+    }
 }
 
 // Records where the repaint rectangle is shown.

@@ -473,6 +473,7 @@ TEST_F(Graphs, DamagedRecordsAreRefused)
         {"owner index below -1", 6, "-2"},
         {"owner index naming itself", 6, "1"},
         {"first of pair not yet read", 8, "3"},
+        {"first of pair naming itself", 8, "1"},
         {"negative reference", 9, "-7"},
         {"capacity above the ceiling", 12, "64001"},
         {"no increment", 13, "0"},

@@ -478,9 +478,22 @@ TEST_F(Formulas, RelationModeLastsForOneRelationRun)
 
 TEST_F(Formulas, Residuals)
 {
-    struct Case { Values values; extended residual; };
-    compile("x^[2]+y^[2]=4", formula_kind::implicit);
-    for (const Case& c : {Case{{.x = 2, .y = 0}, 0}, Case{{.x = 0, .y = 0}, -4}, Case{{.x = 3, .y = 1}, 6}}) {
+    struct Case { const char* notation; Values values; extended residual; };
+    // Steps that share an operation and one operand are not repeats of each
+    // other: x x + x y, x y + y y, (x - y) + (x + y), x / y + y / x.
+    const Case cases[] = {
+        {"x^[2]+y^[2]=4", {.x = 2, .y = 0}, 0},
+        {"x^[2]+y^[2]=4", {.x = 0, .y = 0}, -4},
+        {"x^[2]+y^[2]=4", {.x = 3, .y = 1}, 6},
+        {"x*x+x*y=4", {.x = 2, .y = 3}, 6},
+        {"x*y+y*y=4", {.x = 2, .y = 3}, 11},
+        {"(x-y)+(x+y)=4", {.x = 2, .y = 3}, 0},
+        {"[x]/[y]+[y]/[x]=1", {.x = 2, .y = 4}, 1.5L},
+        {"x*y+x*y=4", {.x = 2, .y = 3}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        compile(c.notation, formula_kind::implicit);
         int err = -1;
         put(c.values);
         EXPECT_EQ(f.evaluate_residual(err), c.residual);
@@ -940,23 +953,24 @@ private:
         }
     }
 
-    // A square of any value as one product, 0 squaring to 0; whole exponents
-    // up to 64 of any other base by repeated squaring of its size, as exact
-    // as the product allows, negated for odd exponents of negative bases;
-    // the rest by safe_power.
+    // A square of any value as one product, failing for a positive base
+    // outside e^-11300 .. e^11300 and for any other only where it overflows;
+    // whole exponents up to 64 of a positive base by repeated squaring, as
+    // exact as the product allows; the rest (negative bases among them) by
+    // safe_power.
     static extended power(int& flag, extended base, extended exponent)
     {
         const extended high = std::exp(11300.0L), low = std::exp(-11300.0L);
         if (exponent == 2) {
             const extended result = base * base;
-            if (!((result >= low && result <= high) || base == 0))
+            if (!((result >= low && result <= high) || (base <= 0 && std::isfinite(result))))
                 flag = 1;
             return result;
         }
-        if (!(base != 0 && exponent >= -64 && exponent <= 64 && exponent == static_cast<int>(exponent)))
+        if (!(base > 0 && exponent >= -64 && exponent <= 64 && exponent == static_cast<int>(exponent)))
             return safe_power(flag, base, exponent);
         const int n = static_cast<int>(exponent);
-        extended result = 1, square = std::fabs(base);
+        extended result = 1, square = base;
         for (unsigned m = static_cast<unsigned>(n < 0 ? -n : n); m != 0;) {
             if (m & 1u)
                 result *= square;
@@ -968,7 +982,7 @@ private:
             result = 1 / result;
         if (!(result >= low && result <= high))
             flag = 1;
-        return base < 0 && n % 2 != 0 ? -result : result;
+        return result;
     }
 
     static extended bitwise(int& flag, int op, extended l, extended r)

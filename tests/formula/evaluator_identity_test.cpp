@@ -5,8 +5,8 @@
 // and circular functions, whose routines changed, reach the frozen copy
 // through reference_maths: there the earlier and the new result may differ
 // by one unit in the last place, and those differences are counted. Whole
-// powers of negative bases that the earlier copy took from the C library's
-// pow must now be +-b^n of the earlier copy's positive base, bit for bit.
+// powers of negative bases, the product of their factors in both, are held
+// to the earlier copy's within a few units and in whether they fail.
 #include "formula/formula.h"
 #include "formula/formula_generator.h"
 #include "formula/reference_evaluator.h"
@@ -156,9 +156,10 @@ protected:
 
     // What the changed routines did in this test: no power or circular
     // function differs by more than a unit in the last place or in whether
-    // it fails, except the whole powers of negative bases that the earlier
-    // evaluator took from the C library's pow: those are +-b^n of its
-    // positive base, bit for bit.
+    // it fails; a whole power of a negative base, the product of its
+    // factors in both (the earlier one through the C library's pow, within
+    // 2 units of the exact product, the new one within half a unit and a
+    // little), differs by at most 3 units and never in whether it fails.
     void SetUp() override
     {
         reference::power_differences() = {};
@@ -169,16 +170,15 @@ protected:
         const reference::Routine_differences& p = reference::power_differences();
         const reference::Routine_differences& c = reference::circular_differences();
         std::printf("[ identity ] %d runs; powers: %ld calls, %ld differ by a unit, %ld in failing, %ld by more; "
-                    "whole powers of negative bases: %ld calls, %ld not +-b^n, against the earlier pow %ld differ "
-                    "by a unit, %ld in failing, %ld by more (at most %.3Lg relative); circular: %ld calls, %ld "
-                    "differ by a unit, %ld in failing, %ld by more\n",
+                    "whole powers of negative bases: %ld calls, %ld differ by a unit, %ld in failing, %ld by more "
+                    "(at most %.3Lg units); circular: %ld calls, %ld differ by a unit, %ld in failing, %ld by more\n",
                     runs, p.calls, p.unit_differences, p.failure_differences, p.larger_differences, p.negative_calls,
-                    p.negative_mismatches, p.negative_unit_differences, p.negative_failure_differences,
-                    p.negative_larger_differences, p.negative_worst_relative, c.calls, c.unit_differences,
-                    c.failure_differences, c.larger_differences);
+                    p.negative_unit_differences, p.negative_failure_differences, p.negative_larger_differences,
+                    p.negative_worst_units, c.calls, c.unit_differences, c.failure_differences, c.larger_differences);
         EXPECT_EQ(p.larger_differences, 0);
         EXPECT_EQ(p.failure_differences, 0);
-        EXPECT_EQ(p.negative_mismatches, 0);
+        EXPECT_EQ(p.negative_failure_differences, 0);
+        EXPECT_LE(p.negative_worst_units, 3);
         EXPECT_EQ(c.larger_differences, 0);
         EXPECT_EQ(c.failure_differences, 0);
     }

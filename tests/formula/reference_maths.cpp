@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace reference {
 namespace {
@@ -49,9 +50,10 @@ extended earlier_safe_power(int& err, extended base, extended exponent)
     return fail(err, 0);
 }
 
-// The evaluator's power_of, as it now stands: the earlier power of a
-// positive base for the base's size, with the sign of an odd exponent, and
-// safe_power beyond the squaring range.
+// The evaluator's power_of, as it now stands: a square as one product,
+// failing for a positive base outside e^-11300 .. e^11300 and for any other
+// only where it overflows; the earlier power of a positive base; safe_power
+// for the rest.
 const extended power_high = std::exp(11300.0L);
 const extended power_low = std::exp(-11300.0L);
 
@@ -60,13 +62,15 @@ extended earlier_squared_power(int& flag, extended base, int n);
 extended current_power(int& flag, extended base, extended exponent)
 {
     flag = 0;
-    if (exponent == 2 && base == 0)
-        return base * base;
-    if (base != 0 && squared_exponent(exponent)) {
-        const int n = static_cast<int>(exponent);
-        const extended magnitude = earlier_squared_power(flag, std::fabs(base), n);
-        return base < 0 && (n & 1) != 0 && flag == 0 ? -magnitude : magnitude;
+    if (exponent == 2) {
+        const extended result = base * base;
+        if ((result >= power_low && result <= power_high) || (base <= 0 && std::isfinite(result)))
+            return result;
+        flag = 1;
+        return 0;
     }
+    if (base > 0 && squared_exponent(exponent))
+        return earlier_squared_power(flag, base, static_cast<int>(exponent));
     return ::safe_power(flag, base, exponent);
 }
 
@@ -189,19 +193,22 @@ extended safe_power(int& err, extended base, extended exponent)
     int earlier_err = 0;
     const extended earlier = earlier_safe_power(earlier_err, base, exponent);
     const extended current = current_power(err, base, exponent);
-    if (!(base < 0 && std::isfinite(exponent) && exponent == std::trunc(exponent)))
+    if (!(base < 0 && std::isfinite(exponent) && is_integer(exponent)))
         return compared(powers, earlier_err, earlier, err, current);
 
     Routine_differences& p = powers;
     ++p.negative_calls;
-    int positive_err = 0;
-    const extended magnitude = earlier_positive_power(positive_err, -base, exponent);
-    const bool odd = std::fabs(exponent) < 0x1p64L && std::fmod(exponent, 2.0L) != 0;
-    const extended expected = positive_err != 0 ? 0 : odd ? -magnitude : magnitude;
-    if (positive_err != err || !same_bits(expected, current))
-        ++p.negative_mismatches;
     count_difference(p.negative_unit_differences, p.negative_failure_differences, p.negative_larger_differences,
                      p.negative_worst_relative, earlier_err, earlier, err, current);
+    if (earlier_err == 0 && err == 0 && earlier != current) {
+        // In units in the last place of the earlier value (subnormals in
+        // units of 2^-16445).
+        const extended size = std::fabs(earlier);
+        const extended unit = std::nextafter(size, std::numeric_limits<extended>::infinity()) - size;
+        const extended units = std::fabs(current - earlier) / unit;
+        if (!(units <= p.negative_worst_units))
+            p.negative_worst_units = units;
+    }
     return current;
 }
 

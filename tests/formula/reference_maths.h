@@ -19,16 +19,15 @@ struct Routine_differences {
     long failure_differences = 0; // a power that fails in one and not in the other
     long larger_differences = 0;  // anything else
     extended worst_relative = 0;  // the largest relative difference among those
-    // Whole powers of negative bases, which the earlier evaluator took from
-    // the C library's pow: not counted above, but held to the earlier power
-    // of the positive base with the sign of an odd exponent, to the last bit
-    // and in whether they fail. How far they moved from that pow is counted.
+    // Whole powers of negative bases (whole within 1e-6), the product of
+    // their factors in both: counted apart, with the largest difference in
+    // units in the last place.
     long negative_calls = 0;
-    long negative_mismatches = 0;          // not +-b^n of the earlier evaluator
-    long negative_unit_differences = 0;    // against the earlier pow: by one unit
+    long negative_unit_differences = 0;    // by one unit
     long negative_failure_differences = 0; // in whether they fail
     long negative_larger_differences = 0;  // by more
     extended negative_worst_relative = 0;  // the largest relative difference among those
+    extended negative_worst_units = 0;     // the largest difference in units
 };
 
 // The counts of the power routines and of the circular ones so far.
@@ -38,8 +37,7 @@ Routine_differences& circular_differences();
 // The earlier evaluator's power of a positive base, unchanged since: a whole
 // exponent of at most 64 in size by repeated squaring (a square as one
 // product), anything else through safe_power's exp(n ln b), failing where
-// the result leaves e^-11300 .. e^11300. A whole power of a negative base
-// must now be this power of its size, with the sign of an odd exponent.
+// the result leaves e^-11300 .. e^11300.
 bool squared_exponent(extended exponent);
 extended earlier_positive_power(int& flag, extended base, extended exponent);
 

@@ -138,6 +138,40 @@ TEST_F(Circular, WithinOneUnitNearMultiplesOfHalfPi)
     report("near k pi/2");
 }
 
+TEST_F(Circular, WithinOneUnitJustOffMultiplesOfHalfPi)
+{
+    // k pi/2 + -2^-j for j from 20 to 40 and every k up to 2608, where x
+    // stays below 2^12 and the reduced argument is too large for the full
+    // reduction (the narrowest band, 2^-31 .. 2^-29, most often); then
+    // k pi/2 + 2^-30 .. 2^-24 for k spread from 2^12 to 10^6.
+    int turn = 0;
+    const __float128 half_pi = acosq(static_cast<__float128>(0));
+    for (long k = 1; k <= 2608; ++k) {
+        const extended nearest = static_cast<extended>(half_pi * k);
+        for (int j = 20; j <= 40; ++j)
+            for (const extended side : {1.0L, -1.0L}) {
+                const extended x = nearest + side * std::ldexp(1.0L, -j);
+                check_all(x, turn);
+                check_all(-x, turn);
+                if (j >= 29 && j <= 31) {
+                    // and a little either way of the power of two
+                    check_all(nearest + side * std::ldexp(1.0L + fraction() / 2, -j), turn);
+                    check_all(-nearest - side * std::ldexp(1.0L + fraction() / 2, -j), turn);
+                }
+            }
+    }
+    report("k pi/2 + -2^-40 .. 2^-20 below 2^12");
+    for (Worst& w : worst)
+        w = Worst{};
+    for (int n = 0; n < 20000; ++n) {
+        const long k = 2608 + static_cast<long>(random() % (636620 - 2608));
+        const extended x = static_cast<extended>(half_pi * k) +
+                           (random() & 1 ? 1 : -1) * std::ldexp(1.0L + fraction(), -24 - static_cast<int>(random() % 7));
+        check_all(random() & 1 ? -x : x, turn);
+    }
+    report("k pi/2 + -2^-30 .. 2^-24 from 2^12 to 10^6");
+}
+
 TEST_F(Circular, BeyondTheBoundAndOutsideTheDomain)
 {
     int turn = 0;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
 
@@ -59,6 +60,24 @@ TEST_F(WholeFiles, AFailedWriteKeepsTheOldFileAndLeavesNothingElse)
         EXPECT_EQ(contents(path("old.txt")), "the old text\n");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
     }
+}
+
+TEST_F(WholeFiles, AFailureAtTheFinalRenameIsReported)
+{
+    // While the bytes are written, a folder takes the file's name: the
+    // written file cannot be put in its place.
+    static QString target;
+    target = path("a.txt");
+    const auto folder_in_the_way = [](QIODevice& device, const char* data, qint64 size) -> qint64 {
+        QFile::remove(target);
+        QDir().mkpath(target + "/inside");
+        return device.write(data, size);
+    };
+    write_whole_file(target, "the old text\n", "point", &device_write);
+    const std::string message = failure_of(target, folder_in_the_way);
+    EXPECT_EQ(message.rfind("Cannot write the point file: ", 0), 0u) << message;
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(WholeFiles, AFolderThatIsMissingCannotTakeTheFile)

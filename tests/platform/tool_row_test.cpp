@@ -51,14 +51,32 @@ struct Row {
 
 TEST(ToolRow, ControlsThatFitShowNoArrows)
 {
-    Row r(300);
+    // Wider than the controls, and exactly as wide (0 .. 260).
+    for (const int width : {300, 260}) {
+        SCOPED_TRACE(width);
+        Row r(width);
+        EXPECT_FALSE(r.row->left_arrow()->isVisible());
+        EXPECT_FALSE(r.row->right_arrow()->isVisible());
+        EXPECT_EQ(r.row->overflow(), 0);
+        EXPECT_EQ(r.row->shown_rect(), QRect(0, 0, width, 24));
+        for (QToolButton* b : r.buttons)
+            EXPECT_TRUE(r.reachable(b));
+        EXPECT_TRUE(r.reachable(r.edit));
+    }
+}
+
+TEST(ToolRow, HidingTheControlsPastTheEndTakesTheArrowsAway)
+{
+    Row r(230);
+    ASSERT_TRUE(r.row->right_arrow()->isVisible());
+    r.edit->hide();
     EXPECT_FALSE(r.row->left_arrow()->isVisible());
     EXPECT_FALSE(r.row->right_arrow()->isVisible());
-    EXPECT_EQ(r.row->overflow(), 0);
-    EXPECT_EQ(r.row->shown_rect(), QRect(0, 0, 300, 24));
+    EXPECT_EQ(r.row->shown_rect(), QRect(0, 0, 230, 24));
     for (QToolButton* b : r.buttons)
         EXPECT_TRUE(r.reachable(b));
-    EXPECT_TRUE(r.reachable(r.edit));
+    r.edit->show();
+    EXPECT_TRUE(r.row->right_arrow()->isVisible());
 }
 
 TEST(ToolRow, ArrowsAtTheEndReachEveryControl)
