@@ -256,6 +256,7 @@ TEST_F(ScatterWindow, EveryStatisticStandsWholeApartFromTheCaptions)
     const Case cases[] = {
         {"near 0", 0, 1},           {"near 10^6", 1e6L, 1},  {"near 10^12", 1e12L, 1},
         {"near -10^12", -1e12L, 1}, {"tiny and negative", 0, -1.23456789e-300L},
+        {"beyond the range of a double", 0, -1.23456789e-4000L},
     };
     window->SpeedButton1->click();
     ASSERT_FALSE(window->Panel2->isHidden());
