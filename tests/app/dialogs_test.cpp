@@ -524,9 +524,8 @@ TEST_F(Dialogs, EveryQuickHelpLineShowsWholeOnItsPage)
                     continue;
                 // The text in the font the label draws with, wrapped as it wraps.
                 const QFontMetrics metrics = label->fontMetrics();
-                const QRect text = metrics.boundingRect(label->contentsRect(),
-                                                        int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
-                                                        label->text());
+                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
                 EXPECT_TRUE(label->contentsRect().contains(text))
                     << text.width() << " x " << text.height() << " in " << label->contentsRect().width() << " x "
                     << label->contentsRect().height();

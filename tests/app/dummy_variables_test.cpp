@@ -449,8 +449,9 @@ TEST_F(DummyVariables, AVariableTakesBackItsEarlierValueOnceItsFailingAssignment
 {
     // y = b x and c = 2 b, then b's assignment fails (ln 0 with a = 1): b
     // and c are in error and the graph is empty. However the assignment
-    // goes, b takes back the value it had before the failure, c follows it,
-    // and y = b x is plotted with that slope at once.
+    // goes, b takes back the value it had before the failure (c follows it
+    // while its own assignment stays), and y = b x is plotted with that
+    // slope at once.
     struct Earlier {
         const char* how;
         extended b;
@@ -505,7 +506,8 @@ TEST_F(DummyVariables, AVariableTakesBackItsEarlierValueOnceItsFailingAssignment
         ASSERT_GT(g.x_values->size, 100);
         for (int j = 0; j < g.x_values->size; ++j) {
             const extended x = (*g.x_values)[j];
-            ASSERT_NEAR(static_cast<double>((*g.y_values)[j]), static_cast<double>(slope * x), 1e-9) << "x " << static_cast<double>(x);
+            ASSERT_NEAR(static_cast<double>((*g.y_values)[j]), static_cast<double>(slope * x), 1e-9)
+                << "x " << static_cast<double>(x);
         }
         int out = 0;
         const int px = form->screenx(1, out), py = form->screeny(slope, out);
