@@ -531,8 +531,9 @@ TEST_F(Dialogs, EveryQuickHelpLineShowsWholeOnItsPage)
                     << label->contentsRect().height();
             }
         }
-        if (QWidget* example = page.findChild<QWidget*>("example"))
+        if (QWidget* example = page.findChild<QWidget*>("example")) {
             EXPECT_TRUE(room.contains(example->geometry()));
+        }
     }
     help.hide();
 }
