@@ -30,6 +30,21 @@ Tbox_var& Tbox_var::CreateBuiltin(Tvariables& collection, const std::string& nam
     return static_cast<Tbox_var&>(collection.add(std::move(v)));
 }
 
+void Tbox_var::mark_error()
+{
+    if (!in_error)
+        value_before_error = get_value();
+    in_error = true;
+}
+
+void Tbox_var::take_back_value()
+{
+    if (!in_error)
+        return;
+    in_error = false;
+    set_value(value_before_error);
+}
+
 // ---- variable record ------------------------------------------------------------
 
 namespace {

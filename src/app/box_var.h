@@ -57,6 +57,14 @@ public:
     extended range_high = 0;
     TForm2* form = nullptr;
     std::unique_ptr<Tbox> box;  // none for the built-in variables
+    // The value held when the variable's assignment began to fail: the last
+    // one a user or a sound assignment gave it.
+    extended value_before_error = 0;
+
+    // Sets the error mark, keeping the value held while the variable was sound.
+    void mark_error();
+    // Clears the error mark; a variable in error takes back its earlier value.
+    void take_back_value();
 
     // Some graph that owns its formula depends on the variable (a summation
     // or product control variable does not count).

@@ -176,12 +176,14 @@ bool TForm2::update_dummy()
         append_variables_right(*graph.formula, count, right);
         assignments.push_back({graph.formula, k, begin, right.size()});
     }
-    // A variable that no assignment names is not in error; its box and its
-    // graphs follow once its mark goes.
+    // A variable that no assignment names is not in error: it takes back its
+    // earlier value, and its box and its graphs follow.
     std::vector<char> mended(value.size(), 0);
     for (int k = first; k < n; ++k) {
         if (!assigned[at(k)] && variables[k].in_error) {
-            variables[k].in_error = false;
+            auto& variable = static_cast<Tbox_var&>(variables[k]);
+            variable.take_back_value();
+            value[at(k)] = variable.get_value();
             mended[at(k)] = 1;
         }
     }
@@ -223,7 +225,7 @@ bool TForm2::update_dummy()
                 formula.evaluate(err);
             done[at(a->k)] = 1;
             if (err != 0) {
-                variables[a->k].in_error = true;
+                static_cast<Tbox_var&>(variables[a->k]).mark_error();
                 value[at(a->k)] = error_marker;
             } else {
                 variables[a->k].in_error = false;

@@ -63,6 +63,10 @@ void TForm2::Delete1Click()
 {
     guarded(1001, "Error occured deleting graph", [this] {
         tpointset& graph = pointsets[popup_graph];
+        // A failing assignment gives its variable back its earlier value,
+        // which its graphs then plot with, as after a step.
+        const int k = assigned_variable_of(graph);
+        const bool takes_back = k >= 0 && variables[k].in_error;
         delete_ps_tangents(graph);
         if (graph.is_partner && graph.first_of_pair)
             delete_ps_tangents(*graph.first_of_pair);
@@ -73,6 +77,11 @@ void TForm2::Delete1Click()
                 continue;
             delete_non_current_pointsets(*half);
             free_pointset(*half);
+        }
+        if (takes_back) {
+            changed_var = k;
+            if (!update_dummy())
+                report_dummy_circle();
         }
         show_all_variables(*screen_canvas);
         repaint_now();

@@ -846,7 +846,10 @@ public:
     void open_value_panel(int k);
     // The variables from index 7 on that the formula uses come to the front.
     void put_new_vars_on_top(const Tformula& formula);
-    // Clears the current objects that name the graph, then frees it.
+    // The dummy variable the graph's own assignment sets, -1 for none.
+    int assigned_variable_of(const tpointset& graph) const;
+    // Clears the current objects that name the graph, then frees it; the
+    // variable of its own failing assignment takes back its earlier value.
     void free_pointset(tpointset& graph);
     // Frees the kept older copies of the graph's formula, their lines first.
     void delete_non_current_pointsets(tpointset& graph);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "resources/button_pictures.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -246,6 +247,23 @@ QImage example_picture(Example example, int width, int height)
     return image;
 }
 
+// A text piece of a line: on one line as wide as its text while the line
+// has room, wrapped under itself where it has not.
+class LineText : public QLabel {
+public:
+    explicit LineText(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = fontMetrics().horizontalAdvance(text()) + 1;
+        return {width, heightForWidth(width)};
+    }
+};
+
 QWidget* make_page(const Page& page)
 {
     auto* widget = new QWidget;
@@ -259,9 +277,7 @@ QWidget* make_page(const Page& page)
         layout->setContentsMargins(0, 0, 0, 0);
         for (const Piece& piece : pieces) {
             if (piece.kind == Piece::text) {
-                auto* label = new QLabel(QString::fromUtf8(piece.face), row);
-                label->setTextFormat(Qt::PlainText);
-                layout->addWidget(label);
+                layout->addWidget(new LineText(QString::fromUtf8(piece.face), row));
             } else {
                 // A picture of the button; it does nothing.
                 auto* b = new QToolButton(row);

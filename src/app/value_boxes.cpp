@@ -150,6 +150,16 @@ void TForm2::put_new_vars_on_top(const Tformula& formula)
     }
 }
 
+int TForm2::assigned_variable_of(const tpointset& graph) const
+{
+    const Tformula* formula = graph.formula;
+    if (!graph.owns_formula || !formula || formula->formula_kind != formula_kind::assignment ||
+        formula->hyglif_count == 0)
+        return -1;
+    const int k = formula->hyglif_at(0).code - glyph::variable_0;
+    return k >= variable_index::first_dummy && variables.valid_index(k) ? k : -1;
+}
+
 void TForm2::free_pointset(tpointset& graph)
 {
     if (param_pointset == &graph)
@@ -164,14 +174,11 @@ void TForm2::free_pointset(tpointset& graph)
     for (int i = 0; i < tangents.count(); ++i)
         if (tangents[i].pointset == &graph)
             tangents[i].pointset = nullptr;
-    // A variable whose assignment goes is no longer in error.
-    const Tformula* formula = graph.formula;
-    if (graph.owns_formula && formula && formula->formula_kind == formula_kind::assignment &&
-        formula->hyglif_count > 0) {
-        const int k = formula->hyglif_at(0).code - glyph::variable_0;
-        if (k >= variable_index::first_dummy && variables.valid_index(k))
-            variables[k].in_error = false;
-    }
+    // A variable whose assignment goes is no longer in error and takes back
+    // its earlier value.
+    const int k = assigned_variable_of(graph);
+    if (k >= 0)
+        static_cast<Tbox_var&>(variables[k]).take_back_value();
     pointsets.free(graph);
 }
 

@@ -12,11 +12,13 @@
 #include "scatter/point_file.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -63,27 +65,59 @@ using Symbol = std::initializer_list<Run>;
 constexpr int symbol_row = 24;
 constexpr int symbol_height = 16;
 
-// The symbols one under the other, each followed by "=", on a white picture.
-QPixmap symbol_picture(int width, std::initializer_list<Symbol> symbols)
+// Writes the symbol and its "=" from (x, top), or only measures them when
+// draw is false; returns the x after the "=".
+int write_symbol(platform::Canvas& c, const Symbol& symbol, int x, int top, bool draw)
 {
-    platform::Bitmap bitmap(width, symbol_row * static_cast<int>(symbols.size()));
+    for (const Run& run : symbol) {
+        c.font = platform::Font{"times new roman", run.level == 0 ? -13 : -9, 0, platform::clBlack};
+        const int y = top + (run.level < 0 ? 6 : run.level > 0 ? -2 : 0);
+        if (draw)
+            c.textout(x, y, run.text);
+        x += c.text_width(run.text);
+    }
+    c.font = platform::Font{"times new roman", -13, 0, platform::clBlack};
+    x += 2;
+    if (draw)
+        c.textout(x, top, QStringLiteral("="));
+    return x + c.text_width(QStringLiteral("="));
+}
+
+// The symbols one under the other, each followed by "=", on a white
+// picture as wide as the widest of them and a margin.
+QPixmap symbol_picture(std::initializer_list<Symbol> symbols)
+{
+    constexpr int left = 2, margin = 6;
+    int width = 0;
+    {
+        platform::Bitmap scratch(1, 1);
+        for (const Symbol& symbol : symbols)
+            width = std::max(width, write_symbol(scratch.canvas(), symbol, left, 0, false));
+    }
+    platform::Bitmap bitmap(width + margin, symbol_row * static_cast<int>(symbols.size()));
     platform::Canvas& c = bitmap.canvas();
     c.brush = platform::Brush{platform::clWhite, platform::bsSolid};
     c.fill_rect(QRect(0, 0, bitmap.width(), bitmap.height()));
     int top = 0;
     for (const Symbol& symbol : symbols) {
-        int x = 2;
-        for (const Run& run : symbol) {
-            c.font = platform::Font{"times new roman", run.level == 0 ? -13 : -9, 0, platform::clBlack};
-            const int y = top + (run.level < 0 ? 6 : run.level > 0 ? -2 : 0);
-            c.textout(x, y, run.text);
-            x += c.text_width(run.text);
-        }
-        c.font = platform::Font{"times new roman", -13, 0, platform::clBlack};
-        c.textout(x + 2, top, QStringLiteral("="));
+        write_symbol(c, symbol, left, top, true);
         top += symbol_row;
     }
     return QPixmap::fromImage(bitmap.image());
+}
+
+// The width of the widest text a statistic can take in the font: a sign,
+// six digits with the decimal separator and a signed four-digit exponent.
+int widest_statistic(const QFontMetrics& metrics)
+{
+    QChar digit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(digit))
+            digit = QChar(d);
+    const QChar separator = metrics.horizontalAdvance(u',') > metrics.horizontalAdvance(u'.') ? u',' : u'.';
+    const QString widest = QStringLiteral("-") + digit + separator + QString(5, digit) + QStringLiteral("E-") +
+                           QString(4, digit);
+    return std::max(metrics.horizontalAdvance(widest), metrics.boundingRect(widest).right() + 1);
 }
 
 const QString sigma = QStringLiteral("\u03A3");
@@ -186,48 +220,59 @@ TScatter2Form::TScatter2Form(QWidget* parent) : platform::Window(parent)
     Panel2->setObjectName("Panel2");
     Panel2->setAutoFillBackground(true);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setGeometry(0, 24, 241, 209);
     Image1 = new QLabel(Panel2);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(symbol_picture(56, {
-                                             {{"n", 0}},
-                                             {{sigma + "x", 0}},
-                                             {{x_bar, 0}},
-                                             {{sigma + "x", 0}, {"2", 1}},
-                                             {{"s", 0}, {"x", -1}, {"2", 1}},
-                                             {{"s", 0}, {"x", -1}},
-                                             {{"s", 0}, {"xy", -1}},
-                                             {{"s", 0}, {"xy", -1}, {"/(s", 0}, {"x", -1}, {"s", 0}, {"y", -1}, {")", 0}},
-                                         }));
-    Image1->setGeometry(0, 16, 56, 8 * symbol_row);
+    Image1->setPixmap(symbol_picture({
+        {{"n", 0}},
+        {{sigma + "x", 0}},
+        {{x_bar, 0}},
+        {{sigma + "x", 0}, {"2", 1}},
+        {{"s", 0}, {"x", -1}, {"2", 1}},
+        {{"s", 0}, {"x", -1}},
+        {{"s", 0}, {"xy", -1}},
+        {{"s", 0}, {"xy", -1}, {"/(s", 0}, {"x", -1}, {"s", 0}, {"y", -1}, {")", 0}},
+    }));
     Image2 = new QLabel(Panel2);
     Image2->setObjectName("Image2");
-    Image2->setPixmap(symbol_picture(56, {
-                                             {{sigma + "y", 0}},
-                                             {{y_bar, 0}},
-                                             {{sigma + "y", 0}, {"2", 1}},
-                                             {{"s", 0}, {"y", -1}, {"2", 1}},
-                                             {{"s", 0}, {"y", -1}},
-                                         }));
-    Image2->setGeometry(128, 48, 56, 5 * symbol_row);
+    Image2->setPixmap(symbol_picture({
+        {{sigma + "y", 0}},
+        {{y_bar, 0}},
+        {{sigma + "y", 0}, {"2", 1}},
+        {{"s", 0}, {"y", -1}, {"2", 1}},
+        {{"s", 0}, {"y", -1}},
+    }));
+    // Each column of values beside its captions, every place as wide as the
+    // widest value and kept apart from the captions to its right.
+    constexpr int column_gap = 8;
+    const int value_width = widest_statistic(Panel2->fontMetrics());
+    const int left_values = Image1->pixmap().width();
+    const int right_captions = left_values + value_width + column_gap;
+    const int right_values = right_captions + Image2->pixmap().width();
+    const int panel_width = std::max(241, right_values + value_width + column_gap);
+    Panel2->setGeometry(0, 24, panel_width, 209);
+    if (panel_width > width())
+        resize(panel_width, height());
+    Image1->setGeometry(0, 16, Image1->pixmap().width(), 8 * symbol_row);
+    Image2->setGeometry(right_captions, 48, Image2->pixmap().width(), 5 * symbol_row);
     struct Place {
         QLabel* TScatter2Form::*label;
         const char* name;
-        int left, top;
+        bool right;
+        int top;
     };
     const Place places[] = {
-        {&TScatter2Form::Label12, "Label12", 56, 16},  {&TScatter2Form::Label1, "Label1", 56, 40},
-        {&TScatter2Form::Label2, "Label2", 56, 64},    {&TScatter2Form::Label3, "Label3", 56, 88},
-        {&TScatter2Form::Label4, "Label4", 56, 112},   {&TScatter2Form::Label5, "Label5", 56, 136},
-        {&TScatter2Form::Label11, "Label11", 56, 160}, {&TScatter2Form::Label13, "Label13", 56, 184},
-        {&TScatter2Form::Label6, "Label6", 184, 48},   {&TScatter2Form::Label7, "Label7", 184, 72},
-        {&TScatter2Form::Label8, "Label8", 184, 96},   {&TScatter2Form::Label9, "Label9", 184, 120},
-        {&TScatter2Form::Label10, "Label10", 184, 144},
+        {&TScatter2Form::Label12, "Label12", false, 16}, {&TScatter2Form::Label1, "Label1", false, 40},
+        {&TScatter2Form::Label2, "Label2", false, 64},   {&TScatter2Form::Label3, "Label3", false, 88},
+        {&TScatter2Form::Label4, "Label4", false, 112},  {&TScatter2Form::Label5, "Label5", false, 136},
+        {&TScatter2Form::Label11, "Label11", false, 160}, {&TScatter2Form::Label13, "Label13", false, 184},
+        {&TScatter2Form::Label6, "Label6", true, 48},    {&TScatter2Form::Label7, "Label7", true, 72},
+        {&TScatter2Form::Label8, "Label8", true, 96},    {&TScatter2Form::Label9, "Label9", true, 120},
+        {&TScatter2Form::Label10, "Label10", true, 144},
     };
     for (const Place& p : places) {
         auto* label = new QLabel(Panel2);
         label->setObjectName(p.name);
-        label->setGeometry(p.left, p.top, p.left == 56 ? 72 : 56, symbol_height);
+        label->setGeometry(p.right ? right_values : left_values, p.top, value_width, symbol_height);
         this->*p.label = label;
     }
     Panel2->hide();

@@ -4,9 +4,11 @@
 #include "app/pointset.h"
 #include "app/quick_help.h"
 #include "app/range_of_t_window.h"
+#include "app/startup.h"
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QFile>
@@ -496,6 +498,44 @@ TEST_F(Dialogs, QuickHelpPages)
         help.OKButton->click();
     });
     form->QuickHelp1->trigger();
+}
+
+TEST_F(Dialogs, EveryQuickHelpLineShowsWholeOnItsPage)
+{
+    ASSERT_NE(quickhelp.get(), nullptr);
+    Tquickhelp& help = *quickhelp;
+    help.show();
+    ASSERT_EQ(help.size(), QSize(Tquickhelp::designed_width, Tquickhelp::designed_height));
+    for (int i = 0; i < help.PageControl1->count(); ++i) {
+        QWidget& page = *help.PageControl1->widget(i);
+        SCOPED_TRACE(help.PageControl1->tabText(i).toStdString());
+        help.PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(page.isVisible());
+        const QRect room = page.rect();
+        for (QWidget* row : page.findChildren<QWidget*>("line", Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(room.contains(row->geometry()));
+            for (QWidget* piece : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                const QRect on_page(row->mapTo(&page, piece->pos()), piece->size());
+                auto* label = qobject_cast<QLabel*>(piece);
+                SCOPED_TRACE(label ? label->text().toStdString() : piece->toolTip().toStdString());
+                EXPECT_TRUE(room.contains(on_page));
+                if (!label)
+                    continue;
+                // The text in the font the label draws with, wrapped as it wraps.
+                const QFontMetrics metrics = label->fontMetrics();
+                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
+                EXPECT_TRUE(label->contentsRect().contains(text))
+                    << text.width() << " x " << text.height() << " in " << label->contentsRect().width() << " x "
+                    << label->contentsRect().height();
+            }
+        }
+        if (QWidget* example = page.findChild<QWidget*>("example")) {
+            EXPECT_TRUE(room.contains(example->geometry()));
+        }
+    }
+    help.hide();
 }
 
 } // namespace

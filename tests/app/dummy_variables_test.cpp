@@ -3,6 +3,7 @@
 #include "app/pointset.h"
 #include "formula/formula.h"
 #include "main_window_fixture.h"
+#include "mathlib/number_format.h"
 #include "platform/fonts.h"
 #include "support/glyph_notation.h"
 
@@ -444,23 +445,50 @@ TEST_F(DummyVariables, FailingAssignmentMarksItsVariableInError)
     EXPECT_GT(graph(0).x_values->size, 0);
 }
 
-TEST_F(DummyVariables, AVariableIsNoLongerInErrorOnceItsFailingAssignmentGoes)
+TEST_F(DummyVariables, AVariableTakesBackItsEarlierValueOnceItsFailingAssignmentGoes)
 {
-    // y = b x, then b = ln(a - 1) with a = 1: b is in error and the graph is
-    // empty. Each way of removing the assignment leaves b with a value that
-    // its graphs, old and new, plot with.
-    struct Case {
+    // y = b x and c = 2 b, then b's assignment fails (ln 0 with a = 1): b
+    // and c are in error and the graph is empty. However the assignment
+    // goes, b takes back the value it had before the failure (c follows it
+    // while its own assignment stays), and y = b x is plotted with that
+    // slope at once.
+    struct Earlier {
+        const char* how;
+        extended b;
+        std::function<void()> give;  // gives b its value, then makes the failing assignment
+    };
+    const Earlier earlier[] = {
+        {"typed into the value panel", 2.5L,
+         [this] {
+             form->open_value_panel(index("b"));
+             form->Edit1->setText("2.5");
+             form->BitBtn1->click();
+             new_equation("b={ln}(a-1)");
+         }},
+        {"given by an assignment that later fails", 3,
+         [this] {
+             new_equation("b=a+2");
+             ASSERT_EQ(value("b"), 3);
+             support::ScriptedDialogs script;
+             script.expect_modal("Tedit_form", support::enter("{AC}b={ln}(a-1)"));
+             form->popup_graph = 1;
+             form->EditFormula1->trigger();
+             script.verify();
+         }},
+    };
+    struct Removal {
         const char* how;
         std::function<void()> remove;
-        bool solved_at_once;  // the command solves the assignments again
+        bool graph_stays;
+        bool c_follows;  // c = 2 b stays and is solved again
     };
-    const Case cases[] = {
+    const Removal removals[] = {
         {"deleted from its popup menu",
          [this] {
              form->popup_graph = 1;
              form->Delete1->trigger();
          },
-         false},
+         true, true},
         {"emptied in the entry window",
          [this] {
              support::ScriptedDialogs script;
@@ -469,35 +497,64 @@ TEST_F(DummyVariables, AVariableIsNoLongerInErrorOnceItsFailingAssignmentGoes)
              form->EditFormula1->trigger();
              script.verify();
          },
-         true},
-        {"File > Clear", [this] { form->Clear1->trigger(); }, false},
+         true, true},
+        {"File > Clear", [this] { form->Clear1->trigger(); }, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        clear_graphs();
-        variable("a").set_value(1);
-        variable("b").set_value(1);
-        new_equation("y=bx");
-        new_equation("b={ln}(a-1)");
-        ASSERT_EQ(graphs(), 2);
-        ASSERT_TRUE(variable("b").in_error);
-        ASSERT_EQ(graph(0).x_values->size, 0);
-
-        c.remove();
-        EXPECT_FALSE(variable("b").in_error);
-        EXPECT_EQ(box_text("b").substr(0, 4), "b = ");
-        if (c.solved_at_once) {
-            EXPECT_GT(graph(0).x_values->size, 100) << "the old graph is replotted";
+    // Every point of graph i lies on y = slope x, and the picture shows it.
+    const auto plotted_with_slope = [this](int i, extended slope) {
+        const tpointset& g = graph(i);
+        ASSERT_GT(g.x_values->size, 100);
+        for (int j = 0; j < g.x_values->size; ++j) {
+            const extended x = (*g.x_values)[j];
+            ASSERT_NEAR(static_cast<double>((*g.y_values)[j]), static_cast<double>(slope * x), 1e-9)
+                << "x " << static_cast<double>(x);
         }
-        if (graphs() == 0)
+        int out = 0;
+        const int px = form->screenx(1, out), py = form->screeny(slope, out);
+        ASSERT_EQ(out, 0);
+        bool ink = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                ink = ink || (form->image().pixel(px + dx, py + dy) & 0xFFFFFF) != 0xFFFFFFu;
+        EXPECT_TRUE(ink) << "no curve at (1, " << static_cast<double>(slope) << ")";
+    };
+    for (const Earlier& e : earlier) {
+        for (const Removal& r : removals) {
+            SCOPED_TRACE(std::string(e.how) + ", " + r.how);
+            clear_graphs();
+            for (const char* name : {"a", "b", "c"})
+                if (index(name) >= 0)
+                    variable(name).set_value(1);
             new_equation("y=bx");
-        ASSERT_EQ(graphs(), 1);
-        select("b");
-        EXPECT_TRUE(boxes_of([&] { form->addbutton->click(); }).empty());
-        EXPECT_EQ(value("b"), error_marker + 1);
-        EXPECT_GT(graph(0).x_values->size, 100);
-        new_equation("y=2bx");
-        EXPECT_GT(graph(1).x_values->size, 100);
+            e.give();
+            new_equation("c=2b");
+            ASSERT_EQ(graphs(), 3);
+            ASSERT_TRUE(variable("b").in_error);
+            ASSERT_TRUE(variable("c").in_error);
+            ASSERT_EQ(graph(0).x_values->size, 0);
+
+            r.remove();
+            EXPECT_FALSE(variable("b").in_error);
+            EXPECT_EQ(value("b"), e.b);
+            EXPECT_EQ(box_text("b"), "b = " + format_general(e.b, form->variable_digits));
+            EXPECT_FALSE(variable("c").in_error);
+            EXPECT_EQ(value("c"), r.c_follows ? 2 * e.b : 1);
+            if (r.graph_stays) {
+                ASSERT_EQ(graphs(), 2);
+                plotted_with_slope(0, e.b);
+            } else {
+                ASSERT_EQ(graphs(), 0);
+                new_equation("y=bx");
+                plotted_with_slope(0, e.b);
+            }
+            // Stepping b goes on from that value.
+            clear_graphs();
+            new_equation("y=bx");
+            select("b");
+            EXPECT_TRUE(boxes_of([&] { form->addbutton->click(); }).empty());
+            EXPECT_EQ(value("b"), e.b + 1);
+            plotted_with_slope(0, e.b + 1);
+        }
     }
 }
 

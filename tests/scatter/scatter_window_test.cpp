@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -153,7 +156,9 @@ TEST_F(ScatterWindow, StartsHiddenWithAnEmptyCaptionAndItsStatisticsHidden)
     EXPECT_EQ(window->windowTitle(), "");
     EXPECT_EQ(window->size(), QSize(341, 480));
     EXPECT_TRUE(window->Panel2->isHidden());
-    EXPECT_EQ(window->Panel2->geometry(), QRect(0, 24, 241, 209));
+    EXPECT_EQ(window->Panel2->pos(), QPoint(0, 24));
+    EXPECT_EQ(window->Panel2->height(), 209);
+    EXPECT_GE(window->Panel2->width(), 241);
     EXPECT_EQ(window->Label14->text(), QString(40, '_'));
     const std::vector<QToolButton*> buttons = {
         window->OpenButton, window->SaveButton, window->SendButton, window->ClearButton,
@@ -163,8 +168,12 @@ TEST_F(ScatterWindow, StartsHiddenWithAnEmptyCaptionAndItsStatisticsHidden)
         EXPECT_EQ(b->parentWidget(), window->Panel1);
     EXPECT_LT(window->OpenButton->x(), window->SaveButton->x());
     EXPECT_LT(window->ClearButton->x(), window->SpeedButton1->x());
-    EXPECT_EQ(window->Label13->geometry().topLeft(), QPoint(56, 184));
-    EXPECT_EQ(window->Label10->geometry().topLeft(), QPoint(184, 144));
+    // The x values beside their captions, the y values in a column of their own.
+    EXPECT_EQ(window->Label13->y(), 184);
+    EXPECT_EQ(window->Label13->x(), window->Image1->geometry().right() + 1);
+    EXPECT_EQ(window->Label10->y(), 144);
+    EXPECT_EQ(window->Label10->x(), window->Image2->geometry().right() + 1);
+    EXPECT_GT(window->Image2->x(), window->Label13->geometry().right());
 }
 
 TEST_F(ScatterWindow, ActivationShowsTheStatisticsAndTheTableWithTheLineBelowIt)
@@ -199,6 +208,92 @@ TEST_F(ScatterWindow, TheStatisticsButtonShowsAndHidesThePanel)
     EXPECT_EQ(window->Label13->text(), "1");
     window->SpeedButton1->click();
     EXPECT_TRUE(window->Panel2->isHidden());
+}
+
+// The ink of each caption of a statistics picture, one rectangle a row in
+// the panel's coordinates; a caption is whole when its ink keeps off the
+// picture's right edge and ends in the two strokes of its "=".
+struct Caption {
+    QRect ink;
+    bool whole;
+};
+
+std::vector<Caption> captions(const QLabel& picture, int rows)
+{
+    const QImage image = picture.pixmap().toImage();
+    const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 192; };
+    // A raised index reaches a little above its row, a lowered one well below.
+    const int row = image.height() / rows, raised = 3;
+    std::vector<Caption> list;
+    for (int r = 0; r < rows; ++r) {
+        const int top = std::max(0, r * row - raised), bottom = std::min(image.height(), (r + 1) * row - raised);
+        QRect box;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (ink(x, y))
+                    box |= QRect(x, y, 1, 1);
+        int strokes = 0;
+        bool in_stroke = false;
+        for (int y = top; !box.isEmpty() && y < bottom; ++y) {
+            const bool on = ink(box.right(), y);
+            strokes += on && !in_stroke;
+            in_stroke = on;
+        }
+        list.push_back({box.translated(picture.pos()),
+                        !box.isEmpty() && box.right() < image.width() - 1 && strokes == 2});
+    }
+    return list;
+}
+
+TEST_F(ScatterWindow, EveryStatisticStandsWholeApartFromTheCaptions)
+{
+    const extended xs[] = {1, 2, 3, 4, 5};
+    const extended ys[] = {2.5L, 4, 5.25L, 4, 5.5L};
+    struct Case {
+        const char* name;
+        extended offset, scale;
+    };
+    const Case cases[] = {
+        {"near 0", 0, 1},           {"near 10^6", 1e6L, 1},  {"near 10^12", 1e12L, 1},
+        {"near -10^12", -1e12L, 1}, {"tiny and negative", 0, -1.23456789e-300L},
+        {"beyond the range of a double", 0, -1.23456789e-4000L},
+    };
+    window->SpeedButton1->click();
+    ASSERT_FALSE(window->Panel2->isHidden());
+    std::vector<Caption> all = captions(*window->Image1, 8);
+    for (const Caption& c : captions(*window->Image2, 5))
+        all.push_back(c);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE("caption " + std::to_string(i));
+        EXPECT_TRUE(all[i].whole);
+        EXPECT_TRUE(window->Panel2->rect().contains(all[i].ink));
+    }
+    EXPECT_TRUE(window->client()->rect().contains(window->Panel2->geometry()));
+
+    const QLabel* values[] = {window->Label12, window->Label1, window->Label2,  window->Label3, window->Label4,
+                              window->Label5,  window->Label11, window->Label13, window->Label6, window->Label7,
+                              window->Label8,  window->Label9,  window->Label10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Points list;
+        for (int i = 0; i < 5; ++i)
+            list.emplace_back(c.offset + c.scale * xs[i], c.offset + c.scale * ys[i]);
+        points(list);
+        window->calc_stats();
+        for (const QLabel* label : values) {
+            const QString text = label->text();
+            SCOPED_TRACE(label->objectName().toStdString() + " " + text.toStdString());
+            const QFontMetrics metrics = label->fontMetrics();
+            const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+            EXPECT_LE(width, label->contentsRect().width());
+            const QRect drawn(label->pos() + label->contentsRect().topLeft(), QSize(width, label->height()));
+            EXPECT_TRUE(window->Panel2->rect().contains(drawn));
+            // At least a blank between a value and any caption.
+            const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+            for (std::size_t i = 0; i < all.size(); ++i)
+                EXPECT_FALSE(drawn.adjusted(-blank, 0, blank, 0).intersects(all[i].ink)) << "caption " << i;
+        }
+    }
 }
 
 TEST_F(ScatterWindow, OpenReplacesThePointsSetsTheCaptionAndDrawsThem)
