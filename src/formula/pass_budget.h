@@ -1,0 +1,45 @@
+#pragma once
+
+// The loop passes that the sums and products of one piece of plotting (the
+// trace of a graph, its shading) may make between them. Once they are
+// spent, every further sum or product fails at its first pass, as one does
+// at the cap of a single evaluation: a graph whose sums are too long for a
+// plot keeps the points traced so far, and the plot ends in bounded time.
+
+#include <climits>
+
+namespace pass_budget {
+
+// The passes of one piece of plotting.
+inline constexpr long plot_passes = 10'000'000;
+
+// The passes still open to the evaluator; without bound outside plotting.
+// (One thread evaluates, so one count serves.)
+inline long open_passes = LONG_MAX;
+
+// The passes that one evaluation may make: its own cap, or fewer when the
+// budget has fewer left.
+inline long cap(long per_evaluation)
+{
+    return open_passes < per_evaluation ? open_passes : per_evaluation;
+}
+
+inline void spend(long passes)
+{
+    open_passes -= passes;
+}
+
+// A budget of its own for the life of the scope, within a plot or not;
+// afterwards the budget outside it is as it was.
+class Tscope {
+public:
+    explicit Tscope(long passes = plot_passes) : outside_(open_passes) { open_passes = passes; }
+    ~Tscope() { open_passes = outside_; }
+    Tscope(const Tscope&) = delete;
+    Tscope& operator=(const Tscope&) = delete;
+
+private:
+    long outside_;
+};
+
+} // namespace pass_budget
