@@ -11,7 +11,7 @@
 namespace pass_budget {
 
 // The passes of one piece of plotting.
-inline constexpr long plot_passes = 10'000'000;
+inline constexpr long plot_passes = 4'000'000;
 
 // The passes still open to the evaluator; without bound outside plotting.
 // (One thread evaluates, so one count serves.)
