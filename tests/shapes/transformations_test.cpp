@@ -7,6 +7,7 @@
 #include "mathlib/errors.h"
 #include "plotwindow/papercanvas.h"
 #include "shapes/transformation_window.h"
+#include "support/mouse.h"
 #include "support/recording_canvas.h"
 #include "tools/tangent.h"
 
@@ -414,6 +415,25 @@ TEST_F(MarkerErasing, ReflectingInTheYAxisThenRotatingAboutTheOriginLeavesTheAxe
         EXPECT_EQ(axis_pixels(x_axis_under_word), x_axis_under_word.width());
         erased_within(marker, with_centre);
     }
+}
+
+TEST_F(MarkerErasing, ALineStillShownGoesBeforeTheNextLineIsPicked)
+{
+    const QRect y_axis(pixel_of(0, 0).x(), 0, 1, form->client_height());
+    const int axis = axis_pixels(y_axis);
+    form->SpeedButton25Click();
+    typed_press("0", "0");
+    typed_press("0", "1");
+    idle_until_done(); // the mirror line over the y axis
+    ASSERT_LT(axis_pixels(y_axis), axis / 2);
+
+    // Reflect from the main toolbar: its first point, then the preview of y = 2.
+    form->SpeedButton25Click();
+    typed_press("1", "2");
+    support::mouse_move(*form, pixel_of(3, 2));
+    ASSERT_TRUE(form->invariant_shown);
+    // The axis whole again but where the preview and the mirror image cross it.
+    EXPECT_GE(axis_pixels(y_axis), axis - 6);
 }
 
 TEST_F(MarkerErasing, AnErasedMirrorLineGivesBackEveryPixelUnderIt)
