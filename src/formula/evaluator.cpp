@@ -148,11 +148,7 @@ extended Tformula::run(int& err)
     // The loop passes of this run, taken from the plot's budget as it ends.
     struct Spent {
         long passes = 0;
-        ~Spent()
-        {
-            if (passes != 0)
-                pass_budget::spend(passes);
-        }
+        ~Spent() { pass_budget::spend(passes); }
     } spent;
     long& passes = spent.passes;
     int flag = 0;

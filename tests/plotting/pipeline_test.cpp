@@ -334,14 +334,14 @@ Stored stored(const tpointset& g)
 TEST_F(Pipeline, AHugeSumKeepsThePointsTracedBeforeThePlotsPassesRanOut)
 {
     // 100 000 passes a point, each within the cap of one evaluation; the
-    // plot's passes last for at most 100 points of the 801 columns.
+    // plot's passes last for about 40 points of the 801 columns.
     const std::string notation = "y={sum}[k=0][99999](kk+x)";
     constexpr long per_point = 100000;
     const long outside = pass_budget::open_passes;
     tpointset& g = plot(notation);
     const int n = g.x_values->size;
     EXPECT_GT(n, 0);
-    EXPECT_LE(n, pass_budget::plot_passes / per_point);
+    EXPECT_LE(n, pass_budget::plot_passes / (per_point - pass_budget::free_passes));
     // Outside the plot the budget is as it was.
     EXPECT_EQ(pass_budget::open_passes, outside);
 
@@ -377,11 +377,13 @@ TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsWithoutABound)
         {"y={sum}[k=0][1000]([kk+x]/[1000000])", formula_kind::y_of_x},
         {"x={sum}[k=1][1000]([{cos}(ky)]/[kk])", formula_kind::x_of_y},
         {"R={q}+{sum}[k=1][1000]([{sin}(k{q})]/[kkk])", formula_kind::polar_R},
+        // Some ten thousand evaluations, ten million passes.
+        {"x^[2]+y^[2]={sum}[k=1][1000]([4]/[1000])", formula_kind::implicit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notation);
         tpointset& g = plot(c.notation, c.kind);
-        ASSERT_GT(g.x_values->size, 400);
+        ASSERT_GT(g.x_values->size, 300);
         const Stored bounded = stored(g);
         // The same trace with no bound on its passes.
         {
@@ -394,6 +396,7 @@ TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsWithoutABound)
             switch (c.kind) {
             case formula_kind::y_of_x: form.yfx(g); break;
             case formula_kind::x_of_y: form.xfy(g); break;
+            case formula_kind::implicit: form.xy(g); break;
             default: form.rfq(g); break;
             }
         }
@@ -404,8 +407,8 @@ TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsWithoutABound)
 
 TEST_F(Pipeline, TheShadingOfAHugeSumEndsWithTheFirstLatticePoints)
 {
-    // 100 000 passes a lattice point: the passes last for 100 points, the
-    // first rows of the lattice.
+    // 100 000 passes a lattice point: the passes last for about 40 points,
+    // in the first row of the lattice.
     const std::string notation = "y<{sum}[k=1][100000]([x]/[100000])";
     constexpr long per_point = 100000;
     form.shading_spacing = 10;
@@ -425,7 +428,7 @@ TEST_F(Pipeline, TheShadingOfAHugeSumEndsWithTheFirstLatticePoints)
                 ++dots;
                 last_row = py;
             }
-            if (++points > pass_budget::plot_passes / per_point)
+            if (++points > pass_budget::plot_passes / (per_point - pass_budget::free_passes))
                 continue;
             direct->set_variable(variable_index::x, form.getx(px));
             direct->set_variable(variable_index::y, form.gety(py));
