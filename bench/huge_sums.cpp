@@ -3,7 +3,8 @@
 // the window is flushed to the screen: the window must answer within about a
 // second (limit_ms) whatever the sum, its remaining points failing once the
 // plot's passes are spent. Beside them the same sums to 1000, which plot
-// whole, and the passes the plot made (passes) beside its budget.
+// whole, and the passes such a plot draws from its budget (passes, those
+// beyond the free passes of each evaluation) beside the budget.
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "app/splash.h"
@@ -66,7 +67,8 @@ void BM_EnterSum(benchmark::State& state)
     state.counters["limit_ms"] = limit_ms;
 }
 
-// The passes that one plot of the sum makes, beside the budget of a plot.
+// The passes that one plot of the sum draws from its budget, beside the
+// budget of a plot.
 void BM_PassesOfOnePlot(benchmark::State& state)
 {
     const char* keys = sums[state.range(0)];
