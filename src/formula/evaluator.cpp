@@ -4,6 +4,7 @@
 #include "formula/evaluator_steps.h"
 #include "formula/evaluator_sums.h"
 #include "formula/formula.h"
+#include "formula/pass_budget.h"
 #include "formula/rounding.h"
 
 #include "mathlib/circular_kernels.h"
@@ -143,7 +144,12 @@ extended Tformula::run(int& err)
     const Tstep* s = code;
     const Tevaluation_settings& set = *settings;
     const bool relations = relation_mode;
-    long passes = 0;
+    // The loop passes of this run, taken from the plot's budget as it ends.
+    struct Spent {
+        long passes = 0;
+        ~Spent() { pass_budget::spend(passes); }
+    } spent;
+    long& passes = spent.passes;
     int flag = 0;
     extended r = 0;
     // The entry whose value r holds, for the last instruction.
@@ -299,7 +305,7 @@ product: {
         limit_seen_.rounded = rounded_real(upper);
     }
     const extended limit = limit_seen_.rounded;
-    if (!(std::fabs(upper - limit) < set.integer_latitude) || ++passes > max_loop_passes)
+    if (!(std::fabs(upper - limit) < set.integer_latitude) || ++passes > pass_budget::cap(max_loop_passes))
         goto fail;
     const extended term = AT(tail.right);
     extended& control = AT(tail.out);
@@ -415,7 +421,8 @@ quick_sum: {
     bool done = false;
     if (quick_limit_.fits)
         r = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](s, code, pool, quick_limit_.rounded, quick_start,
-                                                              passes, max_loop_passes, at_hand, done);
+                                                              passes, pass_budget::cap(max_loop_passes), at_hand,
+                                                              done);
     if (!done) {
         if (control_pending)
             AT(s[1].out) = static_cast<extended>(quick_start);
@@ -459,9 +466,10 @@ tested_sum: {
         goto fail;
     // A whole number of at most 2147000000 in size: a double holds it.
     const double whole_limit = static_cast<double>(limit);
+    const long pass_cap = pass_budget::cap(max_loop_passes);
     const Tstep* const failed = s->kind == kind_fast_sum
-                                    ? passes_of<false>(s, code, pool, whole_limit, passes, max_loop_passes)
-                                    : passes_of<true>(s, code, pool, whole_limit, passes, max_loop_passes);
+                                    ? passes_of<false>(s, code, pool, whole_limit, passes, pass_cap)
+                                    : passes_of<true>(s, code, pool, whole_limit, passes, pass_cap);
     if (failed) {
         s = failed;
         goto fail;
@@ -636,9 +644,11 @@ bool Tformula::quick_sum_then_last(int& err)
     long passes = 0;
     bool done = false;
     const extended v = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](
-        s, code, pool, quick_limit_.rounded, static_cast<double>(start), passes, max_loop_passes, true, done);
+        s, code, pool, quick_limit_.rounded, static_cast<double>(start), passes, pass_budget::cap(max_loop_passes),
+        true, done);
     if (!done)
         return false;
+    pass_budget::spend(passes);
     const Tstep* const last = s + 2;
     if (last->right == s->out)
         pool_at(pool, last->left) = v;

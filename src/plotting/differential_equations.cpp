@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "formula/pass_budget.h"
 #include "mathlib/error_unit.h"
 
 #include <QToolButton>
@@ -463,6 +464,8 @@ void TForm2::next_pos_second(extended& x, extended& y, int& error, tpointset& gr
 
 void TForm2::new_any_diff_soln(tpointset& graph, bool replot, extended x0, extended y0, extended p0, int order)
 {
+    // A solution traced from a click, as one from a plot, in bounded work.
+    const pass_budget::Tscope passes;
     array_expanded = 0;
     de_pen_reset_needed = false;
     turning_point_warned = false;

@@ -3,6 +3,7 @@
 // tool.
 #include "app/main_window.h"
 #include "app/pointset.h"
+#include "formula/pass_budget.h"
 #include "plotwindow/papercanvas.h"
 
 #include <QToolButton>
@@ -74,6 +75,7 @@ void TForm2::dydxfxy(tpointset& graph, bool retrace, bool keep_tool, Tpapercanva
         (show_tangent_field && !graph.is_kept_solution && &graph == de_pointset) || force_tangent_field;
     if (field && graph.formula) {
         graph.restore_variables();
+        const pass_budget::Tscope passes; // the same field at every paint
         draw_field(*this, graph, surface);
         if (!keep_tool) {
             set_cursor(7);

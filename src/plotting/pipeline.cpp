@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "formula/pass_budget.h"
 #include "mathlib/error_unit.h"
 #include "platform/cursors.h"
 #include "plotting/random.h"
@@ -103,6 +104,8 @@ void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
 bool TForm2::general_plot(tpointset& graph, int replot_flag)
 {
     Tbusy_cursor busy(*this);
+    // The sums of one plot make a bounded number of passes between them.
+    const pass_budget::Tscope passes;
     try {
         if (graph.is_partner)
             return false; // its points live in the first graph of the pair

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "formula/pass_budget.h"
 #include "mathlib/maths95.h"
 #include "plotting/shading_lattice.h"
 
@@ -17,6 +18,7 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     if (!f.can_evaluate())
         return; // no lattice point could evaluate
 
+    const pass_budget::Tscope passes; // the same dots at every paint
     const int kind = f.formula_kind;
     const platform::Colour colour = erase ? platform::clWhite : graph.pen.colour;
     constexpr extended to_degrees = 180 / 3.14159265358979323846L;

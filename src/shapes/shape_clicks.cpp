@@ -81,6 +81,9 @@ void TForm2::transform_press(int x, int y)
         return;
 
     if (transform_type == first_point_type(mode)) {
+        // A line still shown from the last transformation goes first, so
+        // that the preview toggles only its own.
+        rubout_invariant();
         invariant_x1 = wx;
         invariant_y1 = wy;
         transform_type = first_point_type(mode) + 1;

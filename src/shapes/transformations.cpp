@@ -13,8 +13,11 @@
 #include "shapes/wire.h"
 #include "tools/tangent.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QRect>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -22,6 +25,38 @@ namespace {
 
 // The rectangle that rubout_centre repaints, from the centre's pixel.
 constexpr int centre_box_width = 42, centre_box_height = 12;
+
+// The pixels of the segment from a to b as a full paint shows them; every
+// other pixel of the window stays as it is.
+void repaint_segment(TForm2& form, QPoint a, QPoint b)
+{
+    const QRect box = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                          .intersected(form.image().rect());
+    if (box.isEmpty())
+        return;
+    // The segment's pixels: the line as the canvas draws it, on a sheet of
+    // the box's size.
+    QImage sheet(box.size(), QImage::Format_RGB32);
+    sheet.fill(0xFFFFFFFFu);
+    {
+        platform::Canvas marks(sheet);
+        marks.pen = platform::Pen{platform::clBlack, 1, platform::psSolid, platform::pmCopy};
+        marks.moveto(a.x() - box.left(), a.y() - box.top());
+        marks.lineto(b.x() - box.left(), b.y() - box.top());
+    }
+    const QImage before = form.image().copy(box);
+    form.repaint_clipped(box);
+    QImage& picture = form.image();
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* mark = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+        const auto* kept = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(box.top() + y)) + box.left();
+        for (int x = 0; x < box.width(); ++x)
+            if ((mark[x] & 0xFFFFFFu) != 0)
+                to[x] = kept[x];
+    }
+}
 
 using point_map = std::function<void(extended& x, extended& y)>;
 
@@ -207,7 +242,9 @@ void TForm2::label_centre(Tpapercanvas& canvas, extended x, extended y)
     int out = 0;
     const int cx = screenx(x, out), cy = screeny(y, out);
     canvas.set_pen(black_pen.colour, platform::pmCopy, platform::psSolid, black_pen.width);
-    canvas.set_brush(platform::clWhite, platform::bsSolid);
+    // The word without its cell: on white paper the same, and an axis or a
+    // grid line under it stays whole.
+    canvas.set_brush(platform::clWhite, platform::bsClear);
     canvas.moveto(cx, cy);
     canvas.lineto(cx + 5, cy);
     canvas.moveto(cx, cy);
@@ -253,8 +290,13 @@ void TForm2::rubout_invariant()
 {
     if (!invariant_shown)
         return;
-    toggle_invariant();
+    // Cleared first: the repaint draws the markers that are shown. The line
+    // is repainted rather than drawn over again, so that what lay under it
+    // (axes, grid, graphs, boxes) comes back, not only white paper.
     invariant_shown = false;
+    int out = 0;
+    repaint_segment(*this, QPoint(screenx(preview_x1, out), screeny(preview_y1, out)),
+                    QPoint(screenx(preview_x2, out), screeny(preview_y2, out)));
 }
 
 void TForm2::show_invariant_or_centre(Tpapercanvas& canvas)

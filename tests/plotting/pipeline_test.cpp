@@ -1,10 +1,12 @@
 #include "plot_fixture.h"
 
+#include "formula/pass_budget.h"
 #include "platform/cursors.h"
 #include "plotwindow/papercanvas.h"
 
 #include <QImage>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +309,137 @@ TEST_F(Pipeline, FailureWhileDrawingIsReportedAndKeepsThePoints)
     EXPECT_EQ(script.information_boxes()[0].more_info, "-");
     EXPECT_EQ(script.information_boxes()[0].message, "An unspecified error has occured drawing graph");
     EXPECT_FALSE(platform::hourglass_shown());
+}
+
+// ---- the passes of one plot ---------------------------------------------------------------
+
+// The graph's points as stored: x, y and the pen status of each.
+struct Stored {
+    std::vector<extended> x, y;
+    std::vector<int> status;
+    bool operator==(const Stored&) const = default;
+};
+
+Stored stored(const tpointset& g)
+{
+    Stored s;
+    for (int i = 0; i < g.x_values->size; ++i) {
+        s.x.push_back((*g.x_values)[i]);
+        s.y.push_back((*g.y_values)[i]);
+        s.status.push_back((*g.pen_status)[i]);
+    }
+    return s;
+}
+
+TEST_F(Pipeline, AHugeSumKeepsThePointsTracedBeforeThePlotsPassesRanOut)
+{
+    // 100 000 passes a point, each within the cap of one evaluation; the
+    // plot's passes last for about 40 points of the 801 columns.
+    const std::string notation = "y={sum}[k=0][99999](kk+x)";
+    constexpr long per_point = 100000;
+    const long outside = pass_budget::open_passes;
+    tpointset& g = plot(notation);
+    const int n = g.x_values->size;
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, pass_budget::plot_passes / (per_point - pass_budget::free_passes));
+    // Outside the plot the budget is as it was.
+    EXPECT_EQ(pass_budget::open_passes, outside);
+
+    // Every point traced is the formula's value there, from the left edge on.
+    std::unique_ptr<Tformula> direct(formula(notation));
+    ASSERT_GT(n, 0);
+    EXPECT_EQ((*g.x_values)[0], form.getx(0));
+    for (int i = 0; i < n; ++i) {
+        direct->set_variable(variable_index::x, (*g.x_values)[i]);
+        int err = 0;
+        direct->evaluate(err);
+        ASSERT_EQ(err, 0) << i;
+        EXPECT_EQ((*g.y_values)[i], direct->variable_value(variable_index::y)) << i;
+    }
+    // The trace ended as the passes did: the rest of the view is empty.
+    EXPECT_LT((*g.x_values)[n - 1], form.getx(form.client_width() / 4));
+    EXPECT_EQ(links(g).back(), -3);
+
+    // A replot traces the same points again.
+    const Stored first = stored(g);
+    form.general_plot(g, 1);
+    EXPECT_TRUE(stored(g) == first);
+}
+
+TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsWithoutABound)
+{
+    struct Case {
+        std::string notation;
+        int kind;
+    };
+    const Case cases[] = {
+        {"y={sum}[k=0][1000]([{sin}(kx)]/[k+1])", formula_kind::y_of_x},
+        {"y={sum}[k=0][1000]([kk+x]/[1000000])", formula_kind::y_of_x},
+        {"x={sum}[k=1][1000]([{cos}(ky)]/[kk])", formula_kind::x_of_y},
+        {"R={q}+{sum}[k=1][1000]([{sin}(k{q})]/[kkk])", formula_kind::polar_R},
+        // Some ten thousand evaluations, ten million passes.
+        {"x^[2]+y^[2]={sum}[k=1][1000]([4]/[1000])", formula_kind::implicit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        tpointset& g = plot(c.notation, c.kind);
+        ASSERT_GT(g.x_values->size, 300);
+        const Stored bounded = stored(g);
+        // The same trace with no bound on its passes.
+        {
+            const pass_budget::Tscope unbounded(LONG_MAX);
+            for (Trealdata* a : {g.x_values.get(), g.y_values.get(), g.t_values.get()})
+                a->clear();
+            g.pen_status->clear();
+            g.links->clear();
+            g.restore_variables();
+            switch (c.kind) {
+            case formula_kind::y_of_x: form.yfx(g); break;
+            case formula_kind::x_of_y: form.xfy(g); break;
+            case formula_kind::implicit: form.xy(g); break;
+            default: form.rfq(g); break;
+            }
+        }
+        EXPECT_TRUE(stored(g) == bounded);
+        EXPECT_EQ(stored(g).x.size(), bounded.x.size());
+    }
+}
+
+TEST_F(Pipeline, TheShadingOfAHugeSumEndsWithTheFirstLatticePoints)
+{
+    // 100 000 passes a lattice point: the passes last for about 40 points,
+    // in the first row of the lattice.
+    const std::string notation = "y<{sum}[k=1][100000]([x]/[100000])";
+    constexpr long per_point = 100000;
+    form.shading_spacing = 10;
+    tpointset& g = plot(notation);
+    form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
+    const long outside = pass_budget::open_passes;
+    form.inequality_shade(g, *form.screen_canvas, false);
+    EXPECT_EQ(pass_budget::open_passes, outside);
+
+    // Lattice points in order, rows first: a dot where the relation is false.
+    std::unique_ptr<Tformula> direct(formula(notation));
+    int dots = 0, expected = 0, last_row = -1;
+    long points = 0;
+    for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
+        for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing) {
+            if (pixel(px, py) == g.pen.colour) {
+                ++dots;
+                last_row = py;
+            }
+            if (++points > pass_budget::plot_passes / (per_point - pass_budget::free_passes))
+                continue;
+            direct->set_variable(variable_index::x, form.getx(px));
+            direct->set_variable(variable_index::y, form.gety(py));
+            int err = 0;
+            const bool holds = direct->evaluate_relation(err);
+            ASSERT_EQ(err, 0);
+            expected += !holds;
+        }
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(dots, expected);
+    EXPECT_LT(last_row, form.height() / 4);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mathlib/errors.h"
 #include "plotwindow/papercanvas.h"
 #include "shapes/transformation_window.h"
+#include "support/mouse.h"
 #include "support/recording_canvas.h"
 #include "tools/tangent.h"
 
@@ -311,13 +312,11 @@ TEST_F(Transformations, TheCentreMarkerAndItsRubout)
 
 TEST_F(Transformations, TheInvariantLineErasedLeavesThePaperAsItWas)
 {
-    // A row just inside the top of the view, made white paper.
+    // A row just inside the top of the view, white paper but for the y axis.
     const extended y = form->y_top - 2 * form->pixel_size();
     const QRect row(0, pixel_of(0, y).y(), form->client_width(), 1);
-    form->canvas().brush = platform::Brush{clWhite, platform::bsSolid};
-    form->canvas().fill_rect(row.adjusted(0, -1, 0, 1));
     const QImage before = form->canvas().image().copy();
-    ASSERT_EQ(support::count_colour(before, clWhite, row), form->client_width());
+    ASSERT_GE(support::count_colour(before, clWhite, row), form->client_width() - 20);
     line({0, y}, {1, y});
     form->show_invariant(*form->screen_canvas);
     form->set_invariant_shown();
@@ -329,6 +328,165 @@ TEST_F(Transformations, TheInvariantLineErasedLeavesThePaperAsItWas)
     form->rubout_invariant();
     EXPECT_FALSE(form->invariant_shown);
     EXPECT_EQ(support::image_difference(form->canvas().image(), before), "");
+}
+
+// Erasing a marker gives back what lay under it: axes, grid, graphs, boxes.
+class MarkerErasing : public Transformations {
+protected:
+    void SetUp() override
+    {
+        Transformations::SetUp();
+        // Grid, a graph with its label box, a selected triangle across the y axis.
+        form->axes_flags |= TForm3::squared_paper;
+        new_equation("y=2x+1");
+        shape({{-1, -2}, {3, -1}, {2, 3}});
+        paint();
+    }
+    // A point pressed through the exact-coordinates command.
+    void typed_press(const char* x, const char* y)
+    {
+        form->Edit4->setText(x);
+        form->Edit5->setText(y);
+        form->SpeedButton32Click();
+    }
+    QImage screen() { return form->canvas().image().copy(); }
+    // The pixels of the axes' colour in a column or a row of the screen.
+    int axis_pixels(const QRect& area)
+    {
+        return support::count_colour(form->canvas().image(), form->axes_pen.colour, area);
+    }
+};
+
+TEST_F(MarkerErasing, ReflectingInTheYAxisThenRotatingAboutTheOriginLeavesTheAxesWhole)
+{
+    const QPoint origin = pixel_of(0, 0);
+    const QRect y_axis(origin.x(), 0, 1, form->client_height());
+    // The screen against a full paint (which it then shows) within the
+    // area, and against the screen as it was (seen) outside it.
+    const auto erased_within = [&](const QRect& area, const QImage& seen) {
+        const QImage erased = screen();
+        const int axis = axis_pixels(area);
+        const QImage outside = [&] {
+            QImage i = erased.copy();
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    i.setPixel(x, y, seen.pixel(x, y));
+            return i;
+        }();
+        EXPECT_EQ(support::image_difference(outside, seen), "") << "changed off the marker";
+        form->repaint_now();
+        EXPECT_EQ(axis, axis_pixels(area)) << "axis pixels";
+        EXPECT_GT(axis, 0);
+        EXPECT_EQ(support::image_difference(erased.copy(area), screen().copy(area)), "");
+    };
+
+    form->SpeedButton25Click();
+    typed_press("0", "0");
+    typed_press("0", "1");
+    ASSERT_TRUE(form->invariant_shown);
+    ASSERT_EQ(form->preview_x1, 0);
+    ASSERT_EQ(form->preview_x2, 0);
+    idle_until_done(); // the reflection's staged repaint draws the mirror line
+    const QImage with_line = screen();
+    ASSERT_LT(axis_pixels(y_axis), form->client_height() / 2) << "the dotted line over the axis";
+
+    // Rotate: the mirror line goes.
+    Form12->SpeedButton1->click();
+    EXPECT_FALSE(form->invariant_shown);
+    {
+        SCOPED_TRACE("the mirror line erased");
+        erased_within(y_axis, with_line);
+    }
+
+    // The centre at the origin, its marker over both axes; Rotate again erases it.
+    typed_press("0", "0");
+    ASSERT_TRUE(form->centre_shown);
+    ASSERT_EQ(form->rotate_centre_x, 0);
+    ASSERT_EQ(form->rotate_centre_y, 0);
+    // The marks and the word, 42 x 12 pixels; the axis stays whole under the word.
+    const QRect marker(origin, QSize(42, 12));
+    const QRect x_axis_under_word(origin.x() + 14, origin.y(), 42 - 14, 1);
+    EXPECT_EQ(axis_pixels(x_axis_under_word), x_axis_under_word.width()) << "a gap in the x axis by the word";
+    const QImage with_centre = screen();
+    Form12->SpeedButton1->click();
+    EXPECT_FALSE(form->centre_shown);
+    {
+        SCOPED_TRACE("the centre erased");
+        EXPECT_EQ(axis_pixels(x_axis_under_word), x_axis_under_word.width());
+        erased_within(marker, with_centre);
+    }
+}
+
+TEST_F(MarkerErasing, ALineStillShownGoesBeforeTheNextLineIsPicked)
+{
+    const QRect y_axis(pixel_of(0, 0).x(), 0, 1, form->client_height());
+    const int axis = axis_pixels(y_axis);
+    form->SpeedButton25Click();
+    typed_press("0", "0");
+    typed_press("0", "1");
+    idle_until_done(); // the mirror line over the y axis
+    ASSERT_LT(axis_pixels(y_axis), axis / 2);
+
+    // Reflect from the main toolbar: its first point, then the preview of y = 2.
+    form->SpeedButton25Click();
+    typed_press("1", "2");
+    support::mouse_move(*form, pixel_of(3, 2));
+    ASSERT_TRUE(form->invariant_shown);
+    // The axis whole again but where the preview and the mirror image cross it.
+    EXPECT_GE(axis_pixels(y_axis), axis - 6);
+}
+
+TEST_F(MarkerErasing, AnErasedMirrorLineGivesBackEveryPixelUnderIt)
+{
+    struct Case {
+        const char* name;
+        Point p1, p2;
+    };
+    const Case cases[] = {
+        {"on the y axis", {0, 0}, {0, 1}},
+        {"on the x axis", {0, 0}, {1, 0}},
+        {"on a grid line and through a tick label", {0, 2}, {1, 2}},
+        {"across the graph, the triangle and the axes", {-3, 5}, {4, -2}},
+        {"through the label box", {0, 3.6L}, {1, 3.6L}},
+        {"along the graph", {0, 1}, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->repaint_now();
+        const QImage full_paint = screen();
+        line(c.p1, c.p2);
+        form->show_invariant(*form->screen_canvas);
+        form->set_invariant_shown();
+        ASSERT_NE(support::image_difference(screen(), full_paint), "") << "the line is drawn";
+        form->rubout_invariant();
+        EXPECT_FALSE(form->invariant_shown);
+        EXPECT_EQ(support::image_difference(screen(), full_paint), "");
+    }
+}
+
+TEST_F(MarkerErasing, AnErasedCentreGivesBackEveryPixelUnderItsMarksAndItsWord)
+{
+    struct Case {
+        int kind;
+        Point centre;
+    };
+    // On the origin, on the x axis, on the y axis beside a tick label, on
+    // the graph, under the label box.
+    const Case cases[] = {{1, {0, 0}}, {4, {2, 0}}, {1, {0, -3}}, {4, {-0.5L, 0}}, {1, {4.6L, 3.8L}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(double(c.centre[0]));
+        form->repaint_now();
+        const QImage full_paint = screen();
+        form->transform_type = c.kind;
+        (c.kind == 1 ? form->rotate_centre_x : form->enlarge_centre_x) = c.centre[0];
+        (c.kind == 1 ? form->rotate_centre_y : form->enlarge_centre_y) = c.centre[1];
+        form->set_centre_shown();
+        form->label_centre(*form->screen_canvas, c.centre[0], c.centre[1]);
+        ASSERT_NE(support::image_difference(screen(), full_paint), "");
+        form->rubout_centre();
+        EXPECT_FALSE(form->centre_shown);
+        EXPECT_EQ(support::image_difference(screen(), full_paint), "");
+    }
 }
 
 TEST_F(Transformations, TheLayerDrawsTheMarkerThatIsShown)
