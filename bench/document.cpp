@@ -3,6 +3,7 @@
 // marks of 2 000 points; beside the limit, the text writer and reader alone
 // over the same values. Reading includes swapping the document in (no replot);
 // opening the graphs' document also recalculates and draws it.
+#include "mixed_document.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "files/document_file.h"
@@ -28,64 +29,16 @@ namespace {
 TForm2* window = nullptr;
 TForm2* reader = nullptr;
 
-constexpr int x = glyph::variable_0 + 0, y = glyph::variable_0 + 1, R = glyph::variable_0 + 2,
-              theta = glyph::variable_0 + 3, a = glyph::variable_0 + 7;
-
-// 22 glyphs each: y = 12 sin(x) + 3 cos(x) - x x + a and its relatives.
-std::vector<int> formula_codes(int kind)
-{
-    const auto body = [](int v) {
-        return std::vector<int>{1, 2, glyph::times, glyph::sin, glyph::open_bracket, v, glyph::close_bracket,
-                                glyph::plus, 3, glyph::times, glyph::cos, glyph::open_bracket, v,
-                                glyph::close_bracket, glyph::minus, v, glyph::times, v, glyph::plus, a};
-    };
-    std::vector<int> codes;
-    switch (kind) {
-    case formula_kind::x_of_y: codes = {x, glyph::equals}; for (int c : body(y)) codes.push_back(c); break;
-    case formula_kind::polar_R: codes = {R, glyph::equals}; for (int c : body(theta)) codes.push_back(c); break;
-    case formula_kind::implicit:
-        codes = {x, glyph::times, x, glyph::plus, y, glyph::times, y, glyph::plus, x, glyph::times, y,
-                 glyph::equals, 4, glyph::plus, glyph::sin, glyph::open_bracket, x, glyph::close_bracket,
-                 glyph::minus, a};
-        break;
-    default: codes = {y, glyph::equals}; for (int c : body(x)) codes.push_back(c); break;
-    }
-    return codes;
-}
-
 void clear(TForm2& form)
 {
-    form.de_pointset = form.fit_pointset = form.param_pointset = nullptr;
-    form.current_tangent = nullptr;
-    form.pointsets.clear();
-    form.chalks.clear();
+    bench::clear_document(form);
     form.scatter_x->clear();
     form.scatter_y->clear();
 }
 
 std::string graphs_document()
 {
-    clear(*window);
-    const int kinds[] = {formula_kind::y_of_x, formula_kind::x_of_y, formula_kind::polar_R, formula_kind::implicit};
-    for (int i = 0; i < 100; ++i) {
-        const int kind = kinds[i % 4];
-        auto f = window->create_entry_formula();
-        int at = 0;
-        for (int code : formula_codes(kind))
-            f->add_hyglif(at++, make_hyglif(static_cast<std::uint8_t>(code)));
-        f->formula_kind = static_cast<std::uint8_t>(kind);
-        int err = 0;
-        f->compile(err);
-        if (err != 0) {
-            std::fprintf(stderr, "formula does not compile\n");
-            std::abort();
-        }
-        tpointset& g = tpointset::Create(window->pointsets, window->array_initial_size, window->array_increment,
-                                         window->graph_pen, true);
-        g.formula = f.release();
-        window->refill_snapshot(g);
-    }
-    return document_text(*window);
+    return bench::mixed_graphs_document(*window);
 }
 
 std::string points_document()

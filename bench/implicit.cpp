@@ -2,7 +2,13 @@
 // intervals of 10 and 2 pixels, with their live drawing, each beside the bare
 // evaluation of the residual at the four corners of every cell of the same
 // scan (no sharing of corners, no tracing, nothing stored or drawn).
+// BM_TraceBesideLattice: the circle, the lemniscate and the folium in the
+// default view on windows of 800 x 600, 1920 x 1080 and 2560 x 1440, traced
+// at intervals of 1, 2 and 10 pixels, beside the limit measured in the same
+// run: one residual at every corner of the scan's lattice, the least any
+// scan of those cells evaluates (pairs of alternating repetitions).
 #include "main_window_bench.h"
+#include "pairs.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
@@ -129,6 +135,73 @@ void BM_BareCorners(benchmark::State& state)
     finish(state);
 }
 
+// x² + y² = 4, the lemniscate (x² + y²)² = 8(x² − y²) and the folium
+// x³ + y³ = 6xy.
+Tformula* goal_curve(int which)
+{
+    constexpr int ob = glyph::open_bracket, cb = glyph::close_bracket;
+    switch (which) {
+    case 0:
+        return compiled({x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, glyph::equals, 4});
+    case 1:
+        return compiled({ob, x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, cb,
+                         glyph::power, po, 2, pc, glyph::equals, 8, glyph::times, ob, x_g, glyph::power, po, 2, pc,
+                         glyph::minus, y_g, glyph::power, po, 2, pc, cb});
+    default:
+        return compiled({x_g, glyph::power, po, 3, pc, glyph::plus, y_g, glyph::power, po, 3, pc, glyph::equals, 6,
+                         glyph::times, x_g, glyph::times, y_g});
+    }
+}
+
+const char* const goal_names[] = {"circle", "lemniscate", "folium"};
+
+void BM_TraceBesideLattice(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const std::int32_t interval = static_cast<std::int32_t>(state.range(1));
+    const int width = static_cast<int>(state.range(2)), height = width == 800 ? 600 : width * 9 / 16;
+    window->set_client_size(width, height);
+    window->setup_axes(0, 0, -6, 6, -4, 4, 0, 0, 0, 0);
+    window->implicit_scan_interval = interval;
+    tpointset& g = tpointset::Create(window->pointsets, window->array_initial_size, window->array_increment,
+                                     window->graph_pen, true);
+    g.formula = goal_curve(which);
+    g.var_snapshot = std::make_unique<Trealdata>(0, 0, 0, 10, true);
+    window->canvas().pen = g.pen;
+
+    // The scan's lattice: corner columns while a cell's left edge is below
+    // x_max, corner rows while a row's top is above y_min, one more of each.
+    const extended hx = window->pixel_width() * interval, hy = window->pixel_height() * interval;
+    std::int64_t columns = 0, rows = 0;
+    while (window->x_min + columns * hx < window->x_max)
+        ++columns;
+    while (window->y_max - rows * hy > window->y_min)
+        ++rows;
+    bench::run_beside_limit(
+        state, 1.3,
+        [&] {
+            empty(g);
+            window->xy(g);
+            benchmark::DoNotOptimize(g.x_values->size);
+        },
+        [&] {
+            unsigned char err = 0;
+            extended sum = 0;
+            for (std::int64_t j = 0; j <= rows; ++j) {
+                const extended y = window->y_max - j * hy;
+                for (std::int64_t i = 0; i <= columns; ++i)
+                    sum += window->dfxy(g, err, window->x_min + i * hx, y);
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(err);
+        });
+    state.counters["points"] = g.x_values->size;
+    state.SetLabel(std::string(goal_names[which]) + " interval " + std::to_string(interval) + " " +
+                   std::to_string(width) + "x" + std::to_string(height));
+    window->pointsets.clear();
+    window->implicit_scan_interval = 10;
+}
+
 void curves(benchmark::internal::Benchmark* b)
 {
     for (int which = 0; which < 3; ++which)
@@ -139,6 +212,10 @@ void curves(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Trace)->Apply(curves);
 BENCHMARK(BM_BareCorners)->Apply(curves);
+BENCHMARK(BM_TraceBesideLattice)
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 10}, {800, 1920, 2560}})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,17 @@
 // Tracing explicit graphs and shading an inequality on the main window, each
 // beside a bare loop that only evaluates the same formula at the same points.
+// BM_ShadeBesideRelation: y < sin x, x² + y² < 4 and R < 2 + sin 3θ shaded at
+// spacing 1 and at the default spacing on 1920 x 1080 and 2560 x 1440, beside
+// the limit measured in the same run: the relation at every lattice point
+// (the point's x and y, or R and θ, set from coordinates mapped once per
+// column and row), nothing drawn (pairs of alternating repetitions).
 #include "main_window_bench.h"
+#include "pairs.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
+#include "formula/glyph_codes.h"
+#include "mathlib/maths95.h"
 #include "platform/application.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +23,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +172,66 @@ void BM_BareRelation(benchmark::State& state)
     window->pointsets.clear();
 }
 
+// The three inequalities of the shading goal.
+const char* const shade_names[] = {"y<sin(x)", "x^2+y^2<4", "R<2+sin(3q)"};
+
+tpointset& shaded_graph(int which)
+{
+    constexpr int R_g = 82, theta_g = 83, po = glyph::part_open, pc = glyph::part_close;
+    constexpr int ob = glyph::open_bracket, cb = glyph::close_bracket;
+    switch (which) {
+    case 0: return graph_of(shaded, formula_kind::y_of_x);
+    case 1:
+        return graph_of({gx, glyph::power, po, 2, pc, glyph::plus, gy, glyph::power, po, 2, pc, less, 4},
+                        formula_kind::implicit);
+    default:
+        return graph_of({R_g, less, 2, glyph::plus, sin_g, ob, 3, glyph::times, theta_g, cb}, formula_kind::polar_R);
+    }
+}
+
+void BM_ShadeBesideRelation(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const int spacing = static_cast<int>(state.range(1));
+    const int width = static_cast<int>(state.range(2));
+    set_view(width, width * 9 / 16);
+    window->shading_spacing = spacing;
+    tpointset& g = shaded_graph(which);
+    g.shade_dx = g.shade_dy = 0;
+    Tformula& f = *g.formula;
+    const bool polar = f.formula_kind == formula_kind::polar_R;
+    bench::run_beside_limit(
+        state, 1.1, [&] { window->inequality_shade(g, *window->screen_canvas, false); },
+        [&] {
+            std::vector<extended> xs;
+            for (int px = 0; px < window->width(); px += spacing)
+                xs.push_back(window->getx(px));
+            int dots = 0;
+            for (int py = 0; py < window->height(); py += spacing) {
+                const extended y = window->gety(py);
+                for (const extended x : xs) {
+                    int err = 0;
+                    if (polar) {
+                        const extended theta = polar_angle(err, x, y);
+                        if (err != 0)
+                            continue;
+                        f.set_variable(variable_index::R, std::hypot(x, y));
+                        f.set_variable(variable_index::theta, theta);
+                    } else {
+                        f.set_variable(variable_index::x, x);
+                        f.set_variable(variable_index::y, y);
+                    }
+                    dots += f.evaluate_relation(err) == false && err == 0;
+                }
+            }
+            benchmark::DoNotOptimize(dots);
+        });
+    state.SetLabel(std::string(shade_names[which]) + " spacing " + std::to_string(spacing) + " " +
+                   std::to_string(width) + "x" + std::to_string(width * 9 / 16));
+    window->pointsets.clear();
+    window->shading_spacing = 10;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int which : {0, 1, 2})
@@ -176,6 +245,10 @@ BENCHMARK(BM_GeneralPlot)->Apply(sizes);
 BENCHMARK(BM_BareEvaluation)->Apply(sizes);
 BENCHMARK(BM_Shade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRelation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadeBesideRelation)
+    ->ArgsProduct({{0, 1, 2}, {1, 10}, {1920, 2560}})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -564,27 +565,65 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
             rr = static_cast<long long>(num % den);
         }
         const long long rstep = 2 * d_minor, rden = static_cast<long long>(den > 0 ? den : 1);
-        for (long long i = i_lo; i <= i_hi; ++i) {
-            const long long major = major0 + i * major_step;
-            const long long minor = minor0 + minor_step * q;
-            if (n > 0) {
-                rr += rstep;
-                if (rr >= rden) {
-                    rr -= rden;
-                    ++q;
+        // The pixels of a line run monotonically in x and in y, so the bounds of those
+        // drawn in either colour are the bounds of the first and the last of them.
+        struct Tends {
+            bool any = false;
+            int first_x = 0, first_y = 0, last_x = 0, last_y = 0;
+            void note(int x, int y)
+            {
+                if (!any) {
+                    any = true;
+                    first_x = x;
+                    first_y = y;
+                }
+                last_x = x;
+                last_y = y;
+            }
+            void add_to(QRect& r) const
+            {
+                if (any) {
+                    include(r, first_x, first_y);
+                    include(r, last_x, last_y);
                 }
             }
-            if (minor < 0 || minor >= minor_limit || major < 0 || major >= major_limit)
-                continue;
-            const int x = int(xmajor ? major : minor), y = int(xmajor ? minor : major);
-            if (pattern.empty() || dash_on(pattern, dash_pos + i)) {
-                put(reinterpret_cast<QRgb*>(base + y * stride)[x], pen_value, mode);
-                include(on, x, y);
-            } else if (gaps) {
-                put(reinterpret_cast<QRgb*>(base + y * stride)[x], gap_value, mode);
-                include(off, x, y);
+        } on_ends, off_ends;
+        const auto steps = [&](auto copy, auto dashed) {
+            for (long long i = i_lo; i <= i_hi; ++i) {
+                const long long major = major0 + i * major_step;
+                const long long minor = minor0 + minor_step * q;
+                if (n > 0) {
+                    rr += rstep;
+                    if (rr >= rden) {
+                        rr -= rden;
+                        ++q;
+                    }
+                }
+                if (minor < 0 || minor >= minor_limit || major < 0 || major >= major_limit)
+                    continue;
+                const int x = int(xmajor ? major : minor), y = int(xmajor ? minor : major);
+                QRgb& pixel = reinterpret_cast<QRgb*>(base + y * stride)[x];
+                if (!decltype(dashed)::value || dash_on(pattern, dash_pos + i)) {
+                    if constexpr (decltype(copy)::value)
+                        pixel = 0xFF000000u | pen_value;
+                    else
+                        put(pixel, pen_value, mode);
+                    on_ends.note(x, y);
+                } else if (gaps) {
+                    put(pixel, gap_value, mode);
+                    off_ends.note(x, y);
+                }
             }
-        }
+        };
+        // The common pens without a test of mode or pattern for every pixel.
+        if (mode == pmCopy && pattern.empty())
+            steps(std::true_type{}, std::false_type{});
+        else if (pattern.empty())
+            steps(std::false_type{}, std::false_type{});
+        else
+            steps(std::false_type{}, std::true_type{});
+        on_ends.add_to(on);
+        off_ends.add_to(off);
     }
     dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
 }
@@ -963,6 +1002,40 @@ void Canvas::set_pixel(int x, int y, Colour c)
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = 0xFF000000u | to_rgb(c);
     changed(QRect(x, y, 1, 1));
+}
+
+void DotRun::next_dot(int x, int y, Colour c)
+{
+    if (right_ >= left_ && (y != y_ || x <= right_))
+        end();
+    canvas_.ready();
+    if (canvas_.record)
+        canvas_.log("set_pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex6(c), false, false, false);
+    if (!canvas_.image_.rect().contains(x, y))
+        return;
+    if (c != colour_) {
+        colour_ = c;
+        rgb_ = 0xFF000000u | to_rgb(c);
+    }
+    if (right_ < left_) {
+        row_ = reinterpret_cast<QRgb*>(canvas_.image_.scanLine(y));
+        y_ = y;
+        left_ = x;
+        width_ = canvas_.image_.width();
+    }
+    row_[x] = rgb_;
+    right_ = x;
+}
+
+void DotRun::end()
+{
+    if (right_ < left_)
+        return;
+    canvas_.changed(QRect(QPoint(left_, y_), QPoint(right_, y_)));
+    left_ = 0;
+    right_ = -1;
+    row_ = nullptr;
+    width_ = 0;
 }
 
 void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect& src_rect)

@@ -166,6 +166,7 @@ public:
     bool direct_paths = true;
 
 private:
+    friend class DotRun;
     class Mask;
     struct MaskStore;
     struct TextCache;
@@ -202,6 +203,43 @@ private:
     QPoint pos_{0, 0};
     // Mask storage kept between calls; every stored buffer is all zero.
     std::vector<std::unique_ptr<MaskStore>> spare_masks_;
+};
+
+// Single pixels set on a canvas as set_pixel sets them (each at once, each recorded),
+// their change reported once for every run of them: a run is a row's dots from left to
+// right, and it ends at end(), at a dot in another row or not to the right of the last
+// one, and when the object ends.
+class DotRun {
+public:
+    explicit DotRun(Canvas& canvas) : canvas_(canvas) {}
+    ~DotRun() { end(); }
+    DotRun(const DotRun&) = delete;
+    DotRun& operator=(const DotRun&) = delete;
+
+    void dot(int x, int y, Colour c)
+    {
+        // On along the open run's row, inside the image, in its colour, unrecorded
+        // (width_ is 0 while no run is open).
+        if (y == y_ && x > right_ && x < width_ && c == colour_ && !canvas_.record) [[likely]] {
+            row_[x] = rgb_;
+            right_ = x;
+            return;
+        }
+        next_dot(x, y, c);
+    }
+    void end();
+
+private:
+    void next_dot(int x, int y, Colour c);
+
+    Canvas& canvas_;
+    QRgb* row_ = nullptr; // row y_ of the image while a run is open
+    int y_ = 0;
+    int left_ = 0;
+    int right_ = -1;      // the run holds left_ .. right_; none while right_ < left_
+    int width_ = 0;       // the image's, while a run is open
+    Colour colour_ = -1;
+    QRgb rgb_ = 0;
 };
 
 } // namespace platform

@@ -74,6 +74,51 @@ bool strictly_cross(extended a, extended b)
     return (a < 0 && b > 0) || (a > 0 && b < 0);
 }
 
+// What the scan knows of a cell corner: bit 0 set when its residual
+// evaluated and is <= 0, bit 1 when it evaluated and is >= 0 (a zero sets
+// both, a failed evaluation or a residual that is not a number neither).
+using Tcorner = std::uint8_t;
+
+constexpr Tcorner corner_of(bool evaluated, extended f)
+{
+    return evaluated ? static_cast<Tcorner>((f <= 0 ? 1 : 0) | (f >= 0 ? 2 : 0)) : 0;
+}
+
+// Both ends evaluated and the product of their residuals is <= 0.
+constexpr bool edge_crossed(Tcorner a, Tcorner b)
+{
+    return ((a & 1) && (b & 2)) || ((a & 2) && (b & 1));
+}
+
+// A cell's edges in the order they are tried.
+enum class Tedge : std::uint8_t { none, left, top, bottom, right };
+
+constexpr Tedge first_crossed_edge_of(Tcorner tl, Tcorner bl, Tcorner tr, Tcorner br)
+{
+    if (edge_crossed(tl, bl))
+        return Tedge::left;
+    if (edge_crossed(tl, tr))
+        return Tedge::top;
+    if (edge_crossed(bl, br))
+        return Tedge::bottom;
+    if (edge_crossed(tr, br))
+        return Tedge::right;
+    return Tedge::none;
+}
+
+// The first crossed edge for every combination of four corners.
+constexpr std::array<Tedge, 256> crossed_edge_table = [] {
+    std::array<Tedge, 256> table{};
+    for (unsigned key = 0; key < table.size(); ++key)
+        table[key] = first_crossed_edge_of(key & 3, (key >> 2) & 3, (key >> 4) & 3, (key >> 6) & 3);
+    return table;
+}();
+
+inline Tedge first_crossed_edge(Tcorner tl, Tcorner bl, Tcorner tr, Tcorner br)
+{
+    return crossed_edge_table[tl | bl << 2 | tr << 4 | br << 6];
+}
+
 // The residual of formula f at (x, y); false when the evaluation fails.
 bool residual_of(Tformula& f, extended x, extended y, extended& value)
 {
@@ -215,40 +260,47 @@ void Timplicit_trace::scan()
         return;
 
     // The corners of a row of cells are shared with its neighbours and with
-    // the next row: each is evaluated once.
-    const auto corner_x = [&](std::int64_t i) { return form_.x_min + i * hx; };
-    const auto corner_y = [&](std::int64_t j) { return form_.y_max - j * hy; };
+    // the next row: each is evaluated once, and a cell is tested on what the
+    // scan knows of its corners; only a cell whose corners meet or straddle
+    // zero forms its corner points and looks for a root.
     const std::size_t corners = static_cast<std::size_t>(columns) + 1;
+    std::vector<extended> corner_x(corners);
+    for (std::size_t i = 0; i < corners; ++i)
+        corner_x[i] = form_.x_min + static_cast<std::int64_t>(i) * hx;
+    const auto corner_y = [&](std::int64_t j) { return form_.y_max - j * hy; };
     std::vector<extended> top_f(corners), bottom_f(corners);
-    std::vector<char> top_ok(corners), bottom_ok(corners);
-    const auto evaluate_line = [&](std::int64_t j, std::vector<extended>& f, std::vector<char>& ok) {
+    std::vector<Tcorner> top(corners), bottom(corners);
+    const auto evaluate_line = [&](std::int64_t j, std::vector<extended>& f, std::vector<Tcorner>& known) {
         const extended y = corner_y(j);
-        for (std::size_t i = 0; i < corners; ++i)
-            ok[i] = residual({corner_x(static_cast<std::int64_t>(i)), y}, f[i]);
+        for (std::size_t i = 0; i < corners; ++i) {
+            const bool ok = residual({corner_x[i], y}, f[i]);
+            known[i] = corner_of(ok, f[i]);
+        }
     };
-    evaluate_line(0, top_f, top_ok);
+    evaluate_line(0, top_f, top);
 
     for (std::int64_t j = 0; j < rows; ++j) {
-        evaluate_line(j + 1, bottom_f, bottom_ok);
-        const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
+        evaluate_line(j + 1, bottom_f, bottom);
         for (std::size_t i = 0; i + 1 < corners; ++i) {
-            const Tpoint tl{corner_x(static_cast<std::int64_t>(i)), y_top};
+            const Tedge edge = first_crossed_edge(top[i], bottom[i], top[i + 1], bottom[i + 1]);
+            if (edge == Tedge::none)
+                continue;
+            const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
+            const Tpoint tl{corner_x[i], y_top};
             const Tpoint bl{tl.x, y_bottom};
-            const Tpoint tr{corner_x(static_cast<std::int64_t>(i) + 1), y_top};
+            const Tpoint tr{corner_x[i + 1], y_top};
             const Tpoint br{tr.x, y_bottom};
             const extended ftl = top_f[i], fbl = bottom_f[i], ftr = top_f[i + 1], fbr = bottom_f[i + 1];
-            const bool otl = top_ok[i], obl = bottom_ok[i], otr = top_ok[i + 1], obr = bottom_ok[i + 1];
 
             Tpoint n;
             bool found = false;
-            if (otl && obl && meet_or_cross(ftl, fbl))
-                found = edge_root(tl, ftl, bl, fbl, n);
-            else if (otl && otr && meet_or_cross(ftl, ftr))
-                found = edge_root(tl, ftl, tr, ftr, n);
-            else if (obl && obr && meet_or_cross(fbl, fbr))
-                found = edge_root(bl, fbl, br, fbr, n);
-            else if (otr && obr && meet_or_cross(ftr, fbr))
-                found = edge_root(tr, ftr, br, fbr, n);
+            switch (edge) {
+            case Tedge::left: found = edge_root(tl, ftl, bl, fbl, n); break;
+            case Tedge::top: found = edge_root(tl, ftl, tr, ftr, n); break;
+            case Tedge::bottom: found = edge_root(bl, fbl, br, fbr, n); break;
+            case Tedge::right: found = edge_root(tr, ftr, br, fbr, n); break;
+            case Tedge::none: break;
+            }
             if (!found || dropped(n))
                 continue;
             branch(n);
@@ -256,7 +308,7 @@ void Timplicit_trace::scan()
                 return;
         }
         top_f.swap(bottom_f);
-        top_ok.swap(bottom_ok);
+        top.swap(bottom);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "plotting/shading_lattice.h"
 
 #include <cmath>
+#include <vector>
 
 void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase)
 {
@@ -23,38 +24,75 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     const platform::Colour colour = erase ? platform::clWhite : graph.pen.colour;
     constexpr extended to_degrees = 180 / 3.14159265358979323846L;
 
-    for_each_lattice_point(width(), height(), graph.shade_dx, graph.shade_dy, shading_spacing, [&](int px, int py) {
-        const extended x = getx(px);
-        const extended y = gety(py);
-        maths_error = 0;
+    // Every column and every row of the lattice is mapped to the world once.
+    const std::int32_t spacing = shading_spacing;
+    struct Tcolumn {
+        std::int32_t px;
+        extended x;
+    };
+    std::vector<Tcolumn> columns;
+    for_each_lattice_position(width(), graph.shade_dx, spacing, [&](std::int32_t px) {
+        columns.push_back({px, getx(px)});
+    });
+
+    // The relation at every lattice point, the point given to the formula by
+    // set_point (false: the point is skipped); dot draws a dot, gap marks a
+    // lattice point without one (and the end of a row).
+    const auto shade = [&](auto&& set_point, auto&& dot, auto&& gap) {
+        for_each_lattice_position(height(), graph.shade_dy, spacing, [&](std::int32_t py) {
+            const extended y = gety(py);
+            for (const Tcolumn& column : columns) {
+                maths_error = 0;
+                if (!set_point(column.x, y)) {
+                    gap();
+                    continue;
+                }
+                int err = 0;
+                const bool holds = f.evaluate_relation(err);
+                if (err == 0 && holds == shade_true_region)
+                    dot(column.px, py);
+                else
+                    gap();
+            }
+            gap();
+        });
+    };
+    const auto cartesian = [&](extended x, extended y) {
+        f.set_variable(variable_index::x, x);
+        f.set_variable(variable_index::y, y);
+        return true;
+    };
+    const auto polar = [&](extended x, extended y) {
+        int err = 0;
+        extended theta = polar_angle(err, x, y);
+        if (err != 0)
+            return false; // the origin has no polar angle
+        if (angle_in_degrees) {
+            theta *= to_degrees;
+            if (theta >= 360)
+                theta = 0; // an angle just below 2 pi may round up
+        }
+        f.set_variable(variable_index::R, std::hypot(x, y));
+        f.set_variable(variable_index::theta, theta);
+        return true;
+    };
+    const auto no_point = [](extended, extended) { return true; };
+    const auto shade_kind = [&](auto&& dot, auto&& gap) {
         switch (kind) {
         case formula_kind::x_of_y:
         case formula_kind::y_of_x:
-        case formula_kind::implicit:
-            f.set_variable(variable_index::x, x);
-            f.set_variable(variable_index::y, y);
-            break;
+        case formula_kind::implicit: shade(cartesian, dot, gap); break;
         case formula_kind::polar_R:
-        case formula_kind::polar_theta: {
-            int err = 0;
-            extended theta = polar_angle(err, x, y);
-            if (err != 0)
-                return; // the origin has no polar angle
-            if (angle_in_degrees) {
-                theta *= to_degrees;
-                if (theta >= 360)
-                    theta = 0; // an angle just below 2 pi may round up
-            }
-            f.set_variable(variable_index::R, std::hypot(x, y));
-            f.set_variable(variable_index::theta, theta);
-            break;
+        case formula_kind::polar_theta: shade(polar, dot, gap); break;
+        default: shade(no_point, dot, gap); break;
         }
-        default:
-            break;
-        }
-        int err = 0;
-        const bool holds = f.evaluate_relation(err);
-        if (err == 0 && holds == shade_true_region)
-            canvas.pixel(px, py, colour);
-    });
+    };
+
+    if (canvas.screen) {
+        // On the screen a dot is a pixel, and a run of dots is reported as one change.
+        platform::DotRun run(*canvas.canvas);
+        shade_kind([&](std::int32_t px, std::int32_t py) { run.dot(px, py, colour); }, [&] { run.end(); });
+    } else {
+        shade_kind([&](std::int32_t px, std::int32_t py) { canvas.pixel(px, py, colour); }, [] {});
+    }
 }

@@ -248,6 +248,51 @@ TEST(CanvasPixels, SetAndGetInsideAndOutside)
     EXPECT_EQ(int(drawn(b.image()).size()), 1);
 }
 
+TEST(CanvasPixels, DotRunsSetPixelsAsSetPixelDoesAndReportEachRunOnce)
+{
+    // The same dots through set_pixel and through a dot run: the same
+    // pixels and the same record; the run reports a rectangle a run.
+    struct Dot {
+        int x, y;
+        Colour c;
+        bool ends_run; // end() after this dot
+    };
+    const std::vector<Dot> dots{
+        {2, 1, clRed, false},  {5, 1, clRed, false},   {9, 1, clBlue, true},  // one run, two colours
+        {3, 1, clRed, false},                                              // a run of one
+        {1, 2, clRed, false},  {4, 2, clRed, false},                       // the row changes
+        {2, 2, clRed, false},                                              // not to the right: a new run
+        {-3, 3, clRed, false}, {6, 3, clRed, false}, {12, 3, clRed, false}, // outside the image: ignored
+        {0, 12, clRed, false}, {7, 4, clGreen, false},                     // left open: reported at the end
+    };
+    Bitmap single(12, 10), runs(12, 10);
+    std::vector<std::string> single_calls, run_calls;
+    std::vector<QRect> reported;
+    single.canvas().record = &single_calls;
+    runs.canvas().record = &run_calls;
+    runs.canvas().on_change = [&](const QRect& r) { reported.push_back(r); };
+    {
+        DotRun run(runs.canvas());
+        for (const Dot& d : dots) {
+            single.canvas().set_pixel(d.x, d.y, d.c);
+            run.dot(d.x, d.y, d.c);
+            if (d.ends_run)
+                run.end();
+        }
+        run.end();
+        run.end(); // nothing open: nothing reported
+        single.canvas().set_pixel(7, 4, clGreen);
+        run.dot(7, 4, clGreen); // reported when the run ends with its object
+    }
+    EXPECT_TRUE(single.image() == runs.image());
+    EXPECT_EQ(single_calls, run_calls);
+    const std::vector<QRect> expected{QRect(QPoint(2, 1), QPoint(9, 1)), QRect(3, 1, 1, 1),
+                                      QRect(QPoint(1, 2), QPoint(4, 2)),  QRect(2, 2, 1, 1),
+                                      QRect(QPoint(6, 3), QPoint(6, 3)),  QRect(7, 4, 1, 1),
+                                      QRect(7, 4, 1, 1)};
+    EXPECT_EQ(reported, expected);
+}
+
 TEST(CanvasCopy, CopiesAndStretchesBlocksBetweenCanvases)
 {
     Bitmap src(20, 20), dst(40, 40);

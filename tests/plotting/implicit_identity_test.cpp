@@ -1,0 +1,167 @@
+// The implicit tracer against a frozen copy of its earlier self: for a table
+// of curves, views and scanning intervals both trace the same formula on the
+// same window, and every stored point (to the last bit), status and link,
+// every pixel drawn, the pen position and every message shown must agree.
+#include "plot_fixture.h"
+#include "plotting/reference_implicit_tracer.h"
+
+#include "platform/canvas.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using plot_test::PlotFixture;
+
+const QString growth_question = "Array full - Do you wish to expand and continue";
+
+// What one trace leaves behind.
+struct Ttrace {
+    std::vector<extended> x, y;
+    std::vector<int> statuses, links;
+    QImage picture;
+    QPoint pen;
+    QStringList messages;
+};
+
+bool same_bits(extended a, extended b)
+{
+    // The 80 bits of the value; the padding of the type is left out.
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// The first index where two traces' points differ, -1 when none does.
+int first_difference(const std::vector<extended>& a, const std::vector<extended>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (!same_bits(a[i], b[i]))
+            return static_cast<int>(i);
+    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
+struct Tview {
+    int width, height;
+    extended x_min, x_max, y_min, y_max;
+};
+
+class ImplicitIdentity : public PlotFixture {
+protected:
+    void SetUp() override
+    {
+        PlotFixture::SetUp();
+        script.allow_information_boxes();
+    }
+
+    // A graph of notation, traced by trace on a white window.
+    Ttrace run(const std::string& notation, const std::function<void(tpointset&)>& trace, int capacity = 1600,
+               bool grows = true)
+    {
+        form.pointsets.clear();
+        tpointset& g = tpointset::Create(form.pointsets, capacity, 100, form.graph_pen, grows);
+        g.formula = formula(notation, formula_kind::implicit);
+        form.canvas().brush = platform::Brush{platform::clWhite, platform::bsSolid};
+        form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
+        form.canvas().moveto(0, 0);
+        form.canvas().pen = g.pen;
+        const int logged = static_cast<int>(script.log().size());
+        trace(g);
+        Ttrace t;
+        for (int i = 0; i < g.x_values->size; ++i) {
+            t.x.push_back((*g.x_values)[i]);
+            t.y.push_back((*g.y_values)[i]);
+            t.statuses.push_back((*g.pen_status)[i]);
+            t.links.push_back((*g.links)[i]);
+        }
+        t.picture = form.canvas().image().copy();
+        t.pen = form.canvas().pen_pos();
+        t.messages = script.log().mid(logged);
+        form.pointsets.clear();
+        return t;
+    }
+
+    void expect_same(const std::string& notation, int capacity = 1600, bool grows = true)
+    {
+        const Ttrace now = run(notation, [this](tpointset& g) { form.xy(g); }, capacity, grows);
+        const Ttrace before =
+            run(notation, [this](tpointset& g) { reference::implicit_trace(form, g); }, capacity, grows);
+        EXPECT_EQ(now.x.size(), before.x.size());
+        EXPECT_EQ(first_difference(now.x, before.x), -1) << "x";
+        EXPECT_EQ(first_difference(now.y, before.y), -1) << "y";
+        EXPECT_EQ(now.statuses, before.statuses);
+        EXPECT_EQ(now.links, before.links);
+        EXPECT_TRUE(now.picture == before.picture) << "the pictures differ";
+        EXPECT_EQ(now.pen, before.pen);
+        EXPECT_EQ(now.messages, before.messages);
+        traced_points += static_cast<int>(now.x.size());
+    }
+
+    int traced_points = 0;
+};
+
+const std::vector<std::string> curves = {
+    "x^[2]+y^[2]=4",                               // circle
+    "(x^[2]+y^[2])^[2]=2*(x^[2]-y^[2])",           // lemniscate
+    "x^[3]+y^[3]=3*x*y",                           // folium
+    "((x+2)^[2]+y^[2]-1)*((x-2)^[2]+y^[2]-1)=0",   // two circles
+    "y^[2]=x^[3]-x",                               // an elliptic curve of two parts
+    "x^[2]+y^[2]+1=0",                             // no real points
+    "{root}[][x]+y^[2]=4",                         // fails left of x = 0
+    "x*y=0",                                       // the axes, through corners
+};
+
+const std::vector<Tview> views = {
+    {800, 600, -6, 6, -4, 4},          // the curves whole
+    {640, 480, -2.5L, 2.5L, -1.9L, 1.9L}, // close up
+    {500, 400, 0.3L, 4.3L, -0.7L, 2.5L},  // cut by the edges
+    {512, 512, -4, 4, -4, 4},          // pixels of 1/64: corners fall on the axes and the circle
+};
+
+TEST_F(ImplicitIdentity, EveryCurveViewAndIntervalTracesAsBefore)
+{
+    for (const Tview& v : views)
+        for (const int interval : {1, 2, 3, 10, 17}) {
+            set_view(v.width, v.height, v.x_min, v.x_max, v.y_min, v.y_max);
+            form.implicit_scan_interval = interval;
+            for (const std::string& curve : curves) {
+                SCOPED_TRACE(curve + " in " + std::to_string(v.width) + "x" + std::to_string(v.height) + " from " +
+                             std::to_string(static_cast<double>(v.x_min)) + " interval " +
+                             std::to_string(interval));
+                expect_same(curve);
+            }
+        }
+    // The table traces curves, not only empty views.
+    EXPECT_GT(traced_points, 20000);
+}
+
+TEST_F(ImplicitIdentity, StepLengthsAsBefore)
+{
+    for (const extended step : {0.5L, 1.0L, 5.0L}) {
+        form.implicit_step_length = step;
+        for (const std::string& curve : curves) {
+            SCOPED_TRACE(curve + " step " + std::to_string(static_cast<double>(step)));
+            expect_same(curve);
+        }
+    }
+}
+
+TEST_F(ImplicitIdentity, AStoppedScanStopsAsBefore)
+{
+    // Declining to grow ends the whole scan in the first branch, growing
+    // goes on: both as before.
+    script.expect_question(growth_question, platform::mrNo).expect_question(growth_question, platform::mrNo);
+    expect_same("x*y=1", 100, false);
+    script.verify();
+    // Four growths in each trace.
+    for (int i = 0; i < 8; ++i)
+        script.expect_question(growth_question, platform::mrYes);
+    expect_same("x*y=1", 300, false);
+    script.verify();
+}
+
+} // namespace
