@@ -8,17 +8,27 @@
 // key or {sum}, ']' leaves an exponent, fraction, root or a part of a sum,
 // '[' takes the last item into one.
 
+#include "app/main_window.h"
+#include "app/splash.h"
+#include "app/startup.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
 #include "formula/glyph_codes.h"
 #include "platform/dialogs.h"
+#include "platform/application.h"
 #include "platform/modal.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -95,5 +105,42 @@ public:
     QString save_file(const platform::FileDialogRequest&) override { return {}; }
     bool printer_setup(QPrinter&) override { return false; }
 };
+
+// Runs the benchmarks on the windows of the real start-up, the main window
+// shown offscreen at the given client size and the pupil answering. prepare
+// runs once the window is painted and returns false when it is not as the
+// benchmarks need.
+inline int run_on_main_window(int argc, char** argv, Pupil& pupil, int width, int height,
+                              const std::function<bool()>& prepare)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setlocale(LC_ALL, "C");
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    platform::Application app(argc, argv);
+    platform::install_dialogs(&pupil);
+    create_windows();
+    place_windows();
+    Form2->set_client_size(width, height);
+    Form2->show();
+    QCoreApplication::processEvents();
+    Form2->repaint_now();
+    app.idle_until_done();
+    int status = 1;
+    if (prepare()) {
+        app.idle_until_done();
+        QCoreApplication::processEvents();
+        benchmark::Initialize(&argc, argv);
+        if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            status = 0;
+        }
+    }
+    destroy_windows();
+    free_splash_window();
+    platform::install_dialogs(nullptr);
+    return status;
+}
 
 } // namespace bench

@@ -7,19 +7,13 @@
 // beyond the free passes of each evaluation) beside the budget.
 #include "app/main_window.h"
 #include "app/pointset.h"
-#include "app/splash.h"
-#include "app/startup.h"
 #include "entry_pupil.h"
 #include "formula/pass_budget.h"
-#include "platform/application.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,32 +92,10 @@ BENCHMARK(BM_PassesOfOnePlot)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    platform::Application app(argc, argv);
-    platform::install_dialogs(&pupil);
-    create_windows();
-    place_windows();
-    Form2->set_client_size(client_width, client_height);
-    Form2->show();
-    QCoreApplication::processEvents();
-    Form2->repaint_now();
-    app.idle_until_done();
-    if (Form2->client_width() != client_width) {
+    return bench::run_on_main_window(argc, argv, pupil, client_width, client_height, [] {
+        if (Form2->client_width() == client_width)
+            return true;
         std::fprintf(stderr, "a %d x %d client area\n", Form2->client_width(), Form2->client_height());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    int status = 1;
-    if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        status = 0;
-    }
-    destroy_windows();
-    free_splash_window();
-    platform::install_dialogs(nullptr);
-    return status;
+        return false;
+    });
 }

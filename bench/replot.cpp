@@ -6,26 +6,20 @@
 // points on an image of the same size.
 #include "app/main_window.h"
 #include "app/pointset.h"
-#include "app/splash.h"
-#include "app/startup.h"
 #include "entry_pupil.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
 #include "formula/glyph_codes.h"
-#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/modal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QTemporaryDir>
 
 #include <cctype>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -203,37 +197,13 @@ BENCHMARK(BM_AllFormulaLabels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    platform::Application app(argc, argv);
-    platform::install_dialogs(&pupil);
-    create_windows();
-    place_windows();
-    Form2->set_client_size(client_width, client_height);
-    Form2->show();
-    QCoreApplication::processEvents();
-    Form2->repaint_now();
-    app.idle_until_done();
-    for (const char* keys : graphs)
-        new_equation(keys);
-    app.idle_until_done();
-    QCoreApplication::processEvents();
-    if (Form2->pointsets.count() != int(std::size(graphs)) || Form2->client_width() != client_width) {
+    return bench::run_on_main_window(argc, argv, pupil, client_width, client_height, [] {
+        for (const char* keys : graphs)
+            new_equation(keys);
+        if (Form2->pointsets.count() == int(std::size(graphs)) && Form2->client_width() == client_width)
+            return true;
         std::fprintf(stderr, "%d graphs entered on a %d x %d client area\n", Form2->pointsets.count(),
                      Form2->client_width(), Form2->client_height());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    int status = 1;
-    if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        status = 0;
-    }
-    destroy_windows();
-    free_splash_window();
-    platform::install_dialogs(nullptr);
-    return status;
+        return false;
+    });
 }
