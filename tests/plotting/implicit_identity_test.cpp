@@ -139,6 +139,54 @@ TEST_F(ImplicitIdentity, EveryCurveViewAndIntervalTracesAsBefore)
     EXPECT_GT(traced_points, 20000);
 }
 
+// A circle smaller than a cell round a cell corner: the one corner inside
+// is the only one of its sign, so the first cell that meets the circle is
+// crossed on two edges and the branch starts on the edge tried first.
+struct Tblob {
+    Tview view;
+    int interval;
+    std::string x, y; // the centre, on a corner of the cells
+    std::string r2;   // the square of the radius, a third of a cell or less
+    const char* where;
+};
+
+std::string blob_notation(const Tblob& b, bool negative_inside)
+{
+    const std::string distance = "(x-(" + b.x + "))^[2]+(y-(" + b.y + "))^[2]";
+    return negative_inside ? distance + "=" + b.r2 : b.r2 + "=" + distance;
+}
+
+TEST_F(ImplicitIdentity, ACurveWithinACellStartsAsBefore)
+{
+    // Cells of 1/8 on pixels of 1/64, and cells of 3/128 in a view shifted
+    // by a fraction of a cell.
+    const Tview whole{512, 512, -4, 4, -4, 4};
+    const Tview shifted{640, 480, -2.3L, 2.7L, -1.6L, 2.15L};
+    const std::vector<Tblob> blobs = {
+        {whole, 8, "-4", "4", "0.0009765625", "the top left corner of the view"},
+        {whole, 8, "0", "4", "0.0009765625", "the top edge"},
+        {whole, 8, "-4", "0", "0.0009765625", "the left edge"},
+        {whole, 8, "1", "1", "0.0009765625", "inside"},
+        {whole, 1, "-4", "4", "0.0000152587890625", "the top left corner of the view"},
+        {whole, 1, "0.5", "-1", "0.0000152587890625", "inside"},
+        {shifted, 3, "-2.3", "2.15", "0.00006103515625", "the top left corner of the view"},
+        {shifted, 3, "-1.3625", "2.15", "0.00006103515625", "the top edge"},
+        {shifted, 3, "-2.3", "1.68125", "0.00006103515625", "the left edge"},
+        {shifted, 3, "-1.3625", "1.68125", "0.00006103515625", "inside"},
+    };
+    for (const Tblob& b : blobs) {
+        set_view(b.view.width, b.view.height, b.view.x_min, b.view.x_max, b.view.y_min, b.view.y_max);
+        form.implicit_scan_interval = b.interval;
+        for (const bool negative_inside : {true, false}) {
+            const std::string curve = blob_notation(b, negative_inside);
+            SCOPED_TRACE(curve + " at " + b.where + " interval " + std::to_string(b.interval));
+            const int before = traced_points;
+            expect_same(curve);
+            EXPECT_GT(traced_points, before) << "nothing traced";
+        }
+    }
+}
+
 TEST_F(ImplicitIdentity, StepLengthsAsBefore)
 {
     for (const extended step : {0.5L, 1.0L, 5.0L}) {
