@@ -90,9 +90,18 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
     const Trealdata& y = *y_values;
     const Tintdata& status = *pen_status;
 
+    // Point i is joined to the one before it.
+    const auto joined_at = [&](std::int32_t i) {
+        return (status[i] == point_status::drawn || status[i - 1] == point_status::drawn) &&
+               status[i] != point_status::brk;
+    };
+    // Of a run of points not joined, only the last places the pen.
+    const auto moved_on = [&](std::int32_t i) { return i + 1 < n && !joined_at(i + 1); };
+
     canvas.set_pen(pen.colour, pen.mode, pen.style, pen.width);
     int out = 0;
-    canvas.moveto(form.screenx(x[0], out), form.screeny(y[0], out));
+    if (!moved_on(0))
+        canvas.moveto(form.screenx(x[0], out), form.screeny(y[0], out));
 
     const int last_op = formula ? formula->last_operation() : 0;
     const bool strict = last_op == 50 || last_op == 51;
@@ -101,8 +110,7 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
     };
     int err = 0;
     for (std::int32_t i = 1; i < n; ++i) {
-        const bool joined = (status[i] == point_status::drawn || status[i - 1] == point_status::drawn) &&
-                            status[i] != point_status::brk;
+        const bool joined = joined_at(i);
         if (joined) {
             if (off(i - 1) != off(i)) {
                 form.off_screen_line(canvas, x[i - 1], y[i - 1], x[i], y[i]);
@@ -114,6 +122,8 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
                 canvas.lineto(form.screenx(x[i], out), form.screeny(y[i], out));
             else
                 canvas.lineto_r(form.rscreenx(x[i], err), form.rscreeny(y[i], err));
+        } else if (moved_on(i)) {
+            continue;
         } else if (canvas.screen) {
             canvas.moveto(form.screenx(x[i], out), form.screeny(y[i], out));
         } else {

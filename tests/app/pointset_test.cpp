@@ -170,8 +170,10 @@ TEST_F(Graphs, DrawJoinsDrawnPointsAndLeavesOthersUnjoined)
          {"moveto 400 317", "lineto 465 317 pen=0000FF", "lineto 530 317 pen=0000FF"}},
         {"a break is never reached", {{0, 0}, {1, 0}, {2, 0}}, {6, 1, 8},
          {"moveto 400 317", "lineto 465 317 pen=0000FF", "moveto 530 317"}},
-        {"pen-up points stay apart", {{0, 0}, {1, 0}, {2, 0}}, {6, 6, 6},
-         {"moveto 400 317", "moveto 465 317", "moveto 530 317"}},
+        // Of a run of moves only the last places the pen.
+        {"pen-up points stay apart", {{0, 0}, {1, 0}, {2, 0}}, {6, 6, 6}, {"moveto 530 317"}},
+        {"a line from the last of the pen-up points", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {6, 6, 1, 1},
+         {"moveto 465 317", "lineto 530 317 pen=0000FF", "lineto 595 317 pen=0000FF"}},
         // Out of the view and back: to the edge, nothing outside, in from the edge.
         {"leaving and coming back", {{0, 0}, {1, 0}, {10, 0}, {11, 0}, {5, 0}}, {6, 1, 7, 6, 1},
          {"moveto 400 317", "lineto 465 317 pen=0000FF", "moveto 465 317", "lineto 790 317 pen=0000FF",
