@@ -187,8 +187,8 @@ private:
     bool edge_root(Tpoint a, extended fa, Tpoint b, extended fb, Tpoint& root);
     // A root near the stored graph, or outside the outer bounds, starts nothing.
     bool dropped(Tpoint n) const;
-    // Keeps the longest segment in pixels up to date with the segment from
-    // stored point a to b.
+    // Keeps a bound on the longest segment in pixels up to date with the
+    // segment from stored point a to b.
     void note_segment(std::int32_t a, std::int32_t b);
     // The tangent step of length L at p (the sign of the gradient taken
     // from the lower side minus the upper side along each axis).
@@ -198,6 +198,16 @@ private:
     // Traces from s, whose stored copy is the newest point; prev is the
     // previous step and is updated.
     Tpass_end pass(Tpoint s, Tpoint prev);
+    // Whether a point d from the pass's start lies within two steps of it.
+    bool near_start(Tpoint d) const
+    {
+        // The length is at least the larger component: a point that far
+        // needs no length.
+        const extended larger = std::max(std::fabs(d.x), std::fabs(d.y));
+        if (larger / ps_ >= 2 * step_pixels_)
+            return false;
+        return length(d) / ps_ < 2 * step_pixels_;
+    }
     void branch(Tpoint s);
     // Stores a point: the first of a branch or pass (moved to) or a traced
     // one (status 1, drawn to). False when the arrays refused it.
@@ -213,11 +223,11 @@ private:
     extended ps_ = 0;          // world size of a pixel
     extended step_pixels_ = 0; // the step length in pixels
     extended L_ = 0;           // the step length in world units
-    extended longest_segment_ = 0; // pixels, over the stored segments
+    extended longest_segment_ = 0; // pixels, at least that of every stored segment
     bool stopped_ = false;
     // The segments that dropped roots lately, looked at first: the scan meets
     // a traced branch again in neighbouring cells.
-    mutable std::array<std::int32_t, 4> recent_hits_{};
+    mutable std::array<std::int32_t, 8> recent_hits_{};
     mutable std::size_t next_hit_ = 0;
 };
 
@@ -350,41 +360,66 @@ bool Timplicit_trace::dropped(Tpoint n) const
     int out = 0;
     const std::int32_t px = form_.screenx(n.x, out);
     const std::int32_t py = form_.screeny(n.y, out);
+    const extended pw = form_.pixel_width(), ph = form_.pixel_height();
     // A segment that passes within the limit starts within the limit plus
-    // its length (plus the pixel's truncation): only those are measured,
-    // by the measure of the nearest segment.
+    // its length, and the box of its ends grown by the limit holds n (each
+    // plus the pixel's rounding, with room to spare): only those are
+    // measured, by the measure of the nearest segment.
     const extended reach = limit + longest_segment_ + 2;
-    const extended rx = reach * form_.pixel_width(), ry = reach * form_.pixel_height();
+    const extended rx = reach * pw, ry = reach * ph;
+    const extended bx = (limit + 2) * pw, by = (limit + 2) * ph;
     const Trealdata& xs = *graph_.x_values;
     const Trealdata& ys = *graph_.y_values;
     const bool everywhere = !std::isfinite(rx) || !std::isfinite(ry);
+    const bool boxed = std::isfinite(bx) && std::isfinite(by);
     const std::int32_t segments = xs.size - 1;
     const auto near = [&](std::int32_t i) {
         if (!everywhere && !(std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry))
             return false;
+        if (boxed) {
+            // A segment without a next point is not measured.
+            const std::int32_t j = graph_.next_index(i);
+            if (j < 0)
+                return false;
+            const extended x1 = xs[i], x2 = xs[j], y1 = ys[i], y2 = ys[j];
+            if (!(n.x >= std::min(x1, x2) - bx && n.x <= std::max(x1, x2) + bx && n.y >= std::min(y1, y2) - by &&
+                  n.y <= std::max(y1, y2) + by))
+                return false;
+        }
         return graph_.segment_distance(i, px, py, form_) <= limit;
     };
-    const auto hit = [&](std::int32_t i) {
-        recent_hits_[next_hit_] = i;
-        next_hit_ = (next_hit_ + 1) % recent_hits_.size();
-        return true;
-    };
-    // Whether any segment passes near: those around the recent hits first.
+    // Whether any segment passes near: outwards from each recent hit first,
+    // which then moves to the segment found; a segment found elsewhere
+    // takes the place of the oldest.
     constexpr std::int32_t around = 16;
-    for (const std::int32_t h : recent_hits_)
-        for (std::int32_t i = std::max(h - around, 0); i <= h + around && i < segments; ++i)
-            if (near(i))
-                return hit(i);
-    for (std::int32_t i = 0; i < segments; ++i)
-        if (near(i))
-            return hit(i);
+    for (std::int32_t& h : recent_hits_) {
+        for (std::int32_t d = 0; d <= around; ++d) {
+            if (h + d < segments && near(h + d)) {
+                h += d;
+                return true;
+            }
+            if (d > 0 && h - d >= 0 && h - d < segments && near(h - d)) {
+                h -= d;
+                return true;
+            }
+        }
+    }
+    for (std::int32_t i = 0; i < segments; ++i) {
+        if (near(i)) {
+            recent_hits_[next_hit_] = i;
+            next_hit_ = (next_hit_ + 1) % recent_hits_.size();
+            return true;
+        }
+    }
     return false;
 }
 
 void Timplicit_trace::note_segment(std::int32_t a, std::int32_t b)
 {
     const Tpoint d = stored(b) - stored(a);
-    const extended pixels = std::hypot(d.x / form_.pixel_width(), d.y / form_.pixel_height());
+    // |dx| + |dy| in pixels, at least the segment's length: the bound needs
+    // no more.
+    const extended pixels = std::fabs(d.x / form_.pixel_width()) + std::fabs(d.y / form_.pixel_height());
     // Not a number counts as any length.
     if (!(pixels <= longest_segment_))
         longest_segment_ = std::isnan(pixels) ? std::numeric_limits<extended>::infinity() : pixels;
@@ -503,8 +538,7 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
         if (outside(p))
             return Tpass_end::open;
 
-        if (countdown < 0 && length(p - s) / ps_ < 2 * step_pixels_ &&
-            last - start + 1 > traced_points_before_check)
+        if (countdown < 0 && last - start + 1 > traced_points_before_check && near_start(p - s))
             countdown = closure_countdown;
         --countdown;
         if (countdown > 0 && TForm2::start_direction_projection(s.x, s.y, q.x, q.y, p.x, p.y) > 0) {
