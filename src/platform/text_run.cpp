@@ -5,10 +5,36 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 
+#include <map>
+#include <tuple>
+
 namespace platform {
 
-TextRun::TextRun(const Font& font, const QString& text)
+namespace {
+
+// The layouts made so far, by font and text: the same glyph in many labels
+// is shaped once. Emptied when it grows past its bound.
+struct LayoutKey {
+    std::string name;
+    int font_height;
+    unsigned style;
+    QString text;
+    bool operator<(const LayoutKey& o) const
+    {
+        return std::tie(font_height, style, name, text) < std::tie(o.font_height, o.style, o.name, o.text);
+    }
+};
+constexpr std::size_t layouts_kept = 4096;
+
+} // namespace
+
+std::shared_ptr<const TextRun::Laid> TextRun::laid_out(const Font& font, const QString& text)
 {
+    static std::map<LayoutKey, std::shared_ptr<const Laid>> layouts;
+    LayoutKey key{font.name, font.height, font.style, text};
+    const auto found = layouts.find(key);
+    if (found != layouts.end())
+        return found->second;
     auto laid = std::make_shared<Laid>();
     laid->name = font.name;
     laid->font_height = font.height;
@@ -29,8 +55,13 @@ TextRun::TextRun(const Font& font, const QString& text)
         // The baseline where Canvas::textout puts it: the font's ascent below the top.
         laid->origin = QPointF(0, metrics.ascent() - line.ascent());
     }
-    laid_ = std::move(laid);
+    if (layouts.size() >= layouts_kept)
+        layouts.clear();
+    layouts.emplace(std::move(key), laid);
+    return laid;
 }
+
+TextRun::TextRun(const Font& font, const QString& text) : laid_(laid_out(font, text)) {}
 
 bool TextRun::is_for(const Font& font, const QString& text) const
 {

@@ -12,8 +12,8 @@
 namespace platform {
 
 // A text laid out once in a font: its glyph runs and its measures, so that it
-// is drawn again (Canvas::textout) without being shaped again. Copies share
-// the layout.
+// is drawn again (Canvas::textout) without being shaped again. Copies, and
+// runs made of the same text in the same font, share the layout.
 class TextRun {
 public:
     TextRun() = default;
@@ -39,6 +39,7 @@ private:
         int width = 0;
         int height = 0;
     };
+    static std::shared_ptr<const Laid> laid_out(const Font& font, const QString& text);
     std::shared_ptr<const Laid> laid_;
 };
 

@@ -93,4 +93,44 @@ TEST(TextRun, OtherFontDrawsTheTextInTheCanvasFont)
     EXPECT_FALSE(TextRun().is_for(own, ""));
 }
 
+// Runs of one text in one font share a layout; a run differing from an
+// earlier one in any one of the font's name, height and style or in its
+// text is laid out as itself, whichever was made first.
+TEST(TextRun, RunsMadeAlikeShareALayoutAndOnlyThose)
+{
+    const Font base{"times new roman", -20, fsItalic, clBlack};
+    const QString text = "sin";
+    struct Variant {
+        const char* differs_in;
+        Font font;
+        QString text;
+    };
+    const Variant variants[] = {
+        {"name", {"arial", -20, fsItalic, clBlack}, text},
+        {"height", {"times new roman", -27, fsItalic, clBlack}, text},
+        {"style", {"times new roman", -20, fsBold, clBlack}, text},
+        {"text", base, "cos"},
+    };
+    const TextRun first(base, text);
+    const TextRun again(Font{base.name, base.height, base.style, clRed}, text);
+    EXPECT_TRUE(again.is_for(base, text));
+    const Brush brush{clWhite, bsSolid};
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(std::string("differs in ") + v.differs_in);
+        for (bool variant_first : {false, true}) {
+            const TextRun a = variant_first ? TextRun(v.font, v.text) : TextRun(base, text);
+            const TextRun b = variant_first ? TextRun(base, text) : TextRun(v.font, v.text);
+            const TextRun& run = variant_first ? a : b;
+            EXPECT_TRUE(run.is_for(v.font, v.text));
+            EXPECT_FALSE(run.is_for(base, text));
+            const Drawn plain = drawn(v.font, brush, [&](Canvas& c) { c.textout(9, 9, v.text); });
+            const Drawn laid = drawn(v.font, brush, [&](Canvas& c) { c.textout(9, 9, run); });
+            EXPECT_EQ(support::image_difference(plain.image, laid.image), "");
+            Bitmap measuring(4, 4);
+            measuring.canvas().font = v.font;
+            EXPECT_EQ(run.width(), measuring.canvas().text_width(v.text));
+        }
+    }
+}
+
 } // namespace
