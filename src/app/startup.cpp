@@ -215,6 +215,8 @@ int tallix98(int argc, char** argv)
     create_windows();
     place_windows();
 
+    // The document is drawn once, when the window first shows.
+    Form2->drop_drawing_until_shown();
     load_command_line_document(*Form2, command_line_document(document_arguments(app.arguments())));
 
     QObject::connect(Form2, &TForm2::closed, &app, &QCoreApplication::quit);

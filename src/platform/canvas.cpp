@@ -745,8 +745,10 @@ void Canvas::lineto(int x, int y)
     ready();
     if (record)
         log("lineto " + std::to_string(x) + " " + std::to_string(y), true, true, false);
-    const QPoint segment[2] = {pos_, QPoint(x, y)};
-    outline(segment, 2, false);
+    if (!drop_drawing) {
+        const QPoint segment[2] = {pos_, QPoint(x, y)};
+        outline(segment, 2, false);
+    }
     pos_ = QPoint(x, y);
 }
 
@@ -755,6 +757,8 @@ void Canvas::polyline(const std::vector<QPoint>& points)
     ready();
     if (record)
         log(polyline_text("polyline", points), true, true, false);
+    if (drop_drawing)
+        return;
     outline(points, false);
 }
 
@@ -763,6 +767,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
     ready();
     if (record)
         log("rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
+    if (drop_drawing)
+        return;
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
@@ -825,6 +831,8 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
     ready();
     if (record)
         log("ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), true, true, false);
+    if (drop_drawing)
+        return;
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
@@ -868,6 +876,8 @@ void Canvas::polygon(const std::vector<QPoint>& points)
     ready();
     if (record)
         log(polyline_text("polygon", points), true, true, false);
+    if (drop_drawing)
+        return;
     if (points.size() < 2)
         return;
     if (brush.style != bsClear && points.size() >= 3) {
@@ -917,6 +927,8 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
     ready();
     if (record)
         log("fill_rect " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2), false, true, false);
+    if (drop_drawing)
+        return;
     const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
                         .intersected(image_.rect());
     if (r.isEmpty() || x1 == x2 || y1 == y2)
@@ -932,6 +944,10 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
 template <class Draw>
 void Canvas::text_cell(int x, int y, int width, int height, Draw&& draw)
 {
+    if (drop_drawing) {
+        pos_ = QPoint(x + width, y);
+        return;
+    }
     const QRect cell(x, y, width, height);
     {
         QPainter p(&image_);
@@ -998,7 +1014,7 @@ void Canvas::set_pixel(int x, int y, Colour c)
     ready();
     if (record)
         log("set_pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex6(c), false, false, false);
-    if (!image_.rect().contains(x, y))
+    if (drop_drawing || !image_.rect().contains(x, y))
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = 0xFF000000u | to_rgb(c);
     changed(QRect(x, y, 1, 1));
@@ -1011,7 +1027,7 @@ void DotRun::next_dot(int x, int y, Colour c)
     canvas_.ready();
     if (canvas_.record)
         canvas_.log("set_pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex6(c), false, false, false);
-    if (!canvas_.image_.rect().contains(x, y))
+    if (canvas_.drop_drawing || !canvas_.image_.rect().contains(x, y))
         return;
     if (c != colour_) {
         colour_ = c;
@@ -1044,6 +1060,8 @@ void Canvas::copy_rect(const QRect& dest_rect, const Canvas& source, const QRect
     source.ready();
     if (record)
         log("copy_rect " + std::to_string(dest_rect.x()) + " " + std::to_string(dest_rect.y()) + " " + std::to_string(dest_rect.width()) + " " + std::to_string(dest_rect.height()), false, false, false);
+    if (drop_drawing)
+        return;
     if (dest_rect.isEmpty() || src_rect.isEmpty())
         return;
     if (&source != this && dest_rect.size() == src_rect.size() && source.image_.rect().contains(src_rect) &&
@@ -1078,6 +1096,8 @@ void Canvas::draw(int x, int y, const QImage& picture)
     ready();
     if (record)
         log("draw " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture.width()) + " " + std::to_string(picture.height()), false, false, false);
+    if (drop_drawing)
+        return;
     {
         QPainter p(&image_);
         p.drawImage(x, y, picture);

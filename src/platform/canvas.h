@@ -165,6 +165,11 @@ public:
     // (the reference the direct paths are checked against).
     bool direct_paths = true;
 
+    // When set, drawing calls leave the image as it is: the pen still moves
+    // as they move it, and they are still recorded. For a picture that is
+    // painted again in full before anybody sees it.
+    bool drop_drawing = false;
+
 private:
     friend class DotRun;
     class Mask;

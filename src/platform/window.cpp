@@ -182,8 +182,19 @@ void Window::showEvent(QShowEvent*)
     realise_image();
     if (!shown_once_) {
         shown_once_ = true;
-        invalidate();
+        if (canvas_.drop_drawing) {
+            canvas_.drop_drawing = false;
+            run_paint();
+        } else {
+            invalidate();
+        }
     }
+}
+
+void Window::drop_drawing_until_shown()
+{
+    if (!shown_once_)
+        canvas_.drop_drawing = true;
 }
 
 void Window::invalidate()

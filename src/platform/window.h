@@ -94,6 +94,11 @@ public:
     void invalidate();
     // Clears and runs FormPaint now.
     void repaint_now();
+    // Until the window is first shown, drawing leaves its image as it is; the
+    // first show then paints it in full before it appears. Nothing before
+    // the first show is seen: a window that is still to be shown need not
+    // draw its picture twice.
+    void drop_drawing_until_shown();
     // Shows what was drawn so far at once (during a long computation): the rectangles drawn
     // on, as the next screen update would.
     void flush();

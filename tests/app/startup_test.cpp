@@ -4,12 +4,14 @@
 #include "app/quick_help.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "files/document_file.h"
 #include "files/svg_window.h"
 #include "formula/editor_window.h"
 #include "formula/password_dialogs.h"
 #include "mathlib/maths95.h"
 #include "platform/application.h"
 #include "shapes/transformation_window.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_dialogs.h"
 #include "tools/textbox_editor.h"
 #include "tools/tangent.h"
@@ -463,6 +465,36 @@ TEST_F(StartUp, SplashIsFreedWhenTheMainWindowIsFirstShown)
     EXPECT_EQ(Splashscreen, nullptr);
     const QImage picture = TSplashscreen::splash_picture();
     EXPECT_EQ(picture.size(), QSize(393, 273));
+}
+
+// A document named on the command line is drawn once, by the first show,
+// and the window shows at once what the earlier start-up showed after its
+// queued paint: every graph, shading and label.
+TEST_F(StartUp, ACommandLineDocumentFirstShowsAsBefore)
+{
+    const QString name = qEnvironmentVariable("KURVEX_TEST_DATA") + "/three_graphs.tl2";
+    const auto started = [&](bool dropping) {
+        start();
+        place_windows();
+        if (dropping)
+            Form2->drop_drawing_until_shown();
+        EXPECT_TRUE(load_command_line_document(*Form2, name));
+        return Form2->image().copy();
+    };
+    const QImage drawn_by_load = started(false);
+    Form2->show();
+    QApplication::processEvents();
+    const QImage earlier = Form2->image().copy();
+    destroy_windows();
+
+    const QImage left_undrawn = started(true);
+    EXPECT_NE(support::image_difference(left_undrawn, drawn_by_load), "") << "the load drew nothing to drop";
+    Form2->show();
+    EXPECT_EQ(support::image_difference(Form2->image(), earlier), "");
+    QApplication::processEvents();
+    EXPECT_EQ(support::image_difference(Form2->image(), earlier), "");
+    Form2->repaint_now();
+    EXPECT_EQ(support::image_difference(Form2->image(), earlier), "");
 }
 
 // The splash picture's design, from which the stored picture was made (saved

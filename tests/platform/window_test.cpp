@@ -1,5 +1,8 @@
 #include "platform/window.h"
 
+#include "platform/bitmap.h"
+#include "platform/text_run.h"
+
 #include "support/recording_canvas.h"
 
 #include <QApplication>
@@ -10,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -302,4 +307,88 @@ TEST(Window, DrawingAsksForOneScreenUpdatePerTurn)
     EXPECT_TRUE(counter.painted.contains(QPoint(20, 20)));
     EXPECT_TRUE(counter.painted.contains(QPoint(270, 170)));
     w.client()->removeEventFilter(&counter);
+}
+
+namespace {
+
+// Every drawing call of the canvas, by name.
+const std::vector<std::pair<std::string, std::function<void(Canvas&)>>>& drawing_calls()
+{
+    static const std::vector<std::pair<std::string, std::function<void(Canvas&)>>> calls = {
+        {"lineto", [](Canvas& c) { c.moveto(2, 3); c.lineto(37, 21); }},
+        {"polyline", [](Canvas& c) { c.polyline({{1, 1}, {30, 5}, {8, 25}}); }},
+        {"rectangle", [](Canvas& c) { c.rectangle(4, 4, 30, 20); }},
+        {"ellipse", [](Canvas& c) { c.ellipse(3, 2, 33, 26); }},
+        {"polygon", [](Canvas& c) { c.polygon({{2, 2}, {35, 8}, {12, 27}}); }},
+        {"fill_rect", [](Canvas& c) { c.brush = Brush{clBlue, bsSolid}; c.fill_rect(5, 5, 25, 18); }},
+        {"textout", [](Canvas& c) { c.textout(3, 4, QString("y=x")); }},
+        {"textout of a run", [](Canvas& c) { c.textout(6, 2, TextRun(c.font, "sin")); }},
+        {"set_pixel", [](Canvas& c) { c.set_pixel(9, 9, clBlue); }},
+        {"dots", [](Canvas& c) {
+             DotRun dots(c);
+             for (int x = 3; x < 30; ++x)
+                 dots.dot(x, 12, clGreen);
+         }},
+        {"copy_rect", [](Canvas& c) {
+             Bitmap other(10, 10);
+             other.canvas().brush = Brush{clBlue, bsSolid};
+             other.canvas().fill_rect(0, 0, 10, 10);
+             c.copy_rect(QRect(4, 4, 10, 10), other.canvas(), QRect(0, 0, 10, 10));
+         }},
+        {"draw", [](Canvas& c) {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::blue);
+             c.draw(5, 6, picture);
+         }},
+    };
+    return calls;
+}
+
+} // namespace
+
+// Before its first show a window may drop its drawing: every drawing call
+// leaves the image as it is and moves the pen as it would; the first show
+// then paints the window in full before it returns, and drawing draws again.
+TEST(Window, DrawingDroppedUntilShownIsPaintedInFullAtTheFirstShow)
+{
+    for (const auto& [name, call] : drawing_calls()) {
+        SCOPED_TRACE(name);
+        LogWindow w;
+        w.set_client_size(40, 30);
+        w.canvas().pen = Pen{clRed, 1, psSolid, pmCopy};
+        w.canvas().brush = Brush{clYellow, bsSolid};
+        w.canvas().fill_rect(0, 0, 40, 30);
+        const QImage before = w.image().copy();
+        Bitmap drawing(40, 30);
+        drawing.canvas().pen = w.canvas().pen;
+        drawing.canvas().brush = w.canvas().brush;
+        drawing.canvas().fill_rect(0, 0, 40, 30);
+        call(drawing.canvas());
+        ASSERT_NE(drawing.image(), before) << "the call draws nothing";
+
+        w.drop_drawing_until_shown();
+        call(w.canvas());
+        EXPECT_EQ(w.image(), before);
+        EXPECT_EQ(w.canvas().pen_pos(), drawing.canvas().pen_pos());
+        EXPECT_TRUE(w.log.empty());
+
+        w.show();
+        EXPECT_EQ(w.log, std::vector<std::string>{"paint"});
+        EXPECT_EQ(w.canvas().pixel(5, 5), clRed);
+        EXPECT_EQ(w.canvas().pixel(39, 29), clWhite);
+        QApplication::processEvents();
+        EXPECT_EQ(w.log, std::vector<std::string>{"paint"});
+        call(w.canvas());
+        EXPECT_NE(w.image(), before) << "drawing after the show";
+    }
+    // A window once shown draws on.
+    LogWindow shown;
+    shown.set_client_size(40, 30);
+    shown.show();
+    QApplication::processEvents();
+    shown.hide();
+    shown.drop_drawing_until_shown();
+    shown.canvas().brush = Brush{clBlue, bsSolid};
+    shown.canvas().fill_rect(20, 20, 30, 30);
+    EXPECT_EQ(shown.canvas().pixel(25, 25), clBlue);
 }
