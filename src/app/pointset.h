@@ -96,6 +96,9 @@ public:
     // to segment i (sample i to step_index(i, 1)); 99999999 for a segment
     // that cannot be measured or ends in a pen-up or break.
     extended segment_distance(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form) const;
+    // segment_distance(i, px, py, form) <= limit, told without measuring where
+    // the segment is clearly nearer or farther.
+    bool segment_within(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form, extended limit) const;
     // The nearest segment by the main window's scanning interval; -1 and
     // 9999 for a graph that cannot be picked.
     void nearest_segment(std::int32_t& seg, extended& dist, std::int32_t px, std::int32_t py,

@@ -386,7 +386,7 @@ bool Timplicit_trace::dropped(Tpoint n) const
                   n.y <= std::max(y1, y2) + by))
                 return false;
         }
-        return graph_.segment_distance(i, px, py, form_) <= limit;
+        return graph_.segment_within(i, px, py, form_, limit);
     };
     // Whether any segment passes near: outwards from each recent hit first,
     // which then moves to the segment found; a segment found elsewhere

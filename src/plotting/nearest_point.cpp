@@ -6,6 +6,7 @@
 #include "mathlib/error_unit.h"
 #include "mathlib/maths95.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -34,31 +35,76 @@ bool nearer(extended d, extended best)
 
 } // namespace
 
-extended tpointset::segment_distance(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form) const
+namespace {
+
+// The pixel positions of the ends of segment i of g (sample i to
+// step_index(i, 1)); false for a segment that cannot be measured or ends in
+// a pen-up or break.
+bool segment_ends(const tpointset& g, std::int32_t i, const TForm3& form, extended& x1, extended& y1, extended& x2,
+                  extended& y2)
 {
-    const std::int32_t count = sample_count(*this);
+    const std::int32_t count = sample_count(g);
     if (i < 0 || i > count - 2)
-        return unmeasured;
+        return false;
     try {
         int err = 0;
-        const std::int32_t j = step_index(i, 1, err);
+        const std::int32_t j = g.step_index(i, 1, err);
         if (err != 0)
-            return unmeasured;
-        const int status = (*pen_status)[j];
+            return false;
+        const int status = (*g.pen_status)[j];
         if (status == point_status::pen_up || status == point_status::brk)
-            return unmeasured;
+            return false;
         int e1 = 0, e2 = 0, e3 = 0, e4 = 0;
-        const extended x1 = form.rscreenx((*x_values)[i], e1);
-        const extended y1 = form.rscreeny((*y_values)[i], e2);
-        const extended x2 = form.rscreenx((*x_values)[j], e3);
-        const extended y2 = form.rscreeny((*y_values)[j], e4);
-        if (e1 != 0 || e2 != 0 || e3 != 0 || e4 != 0)
-            return unmeasured;
-        const extended d = point_line_distance(true, x1, y1, x2, y2, px, py);
-        return std::isnan(d) ? unmeasured : d;
+        x1 = form.rscreenx((*g.x_values)[i], e1);
+        y1 = form.rscreeny((*g.y_values)[i], e2);
+        x2 = form.rscreenx((*g.x_values)[j], e3);
+        y2 = form.rscreeny((*g.y_values)[j], e4);
+        return e1 == 0 && e2 == 0 && e3 == 0 && e4 == 0;
     } catch (const std::exception&) {
-        return unmeasured;
+        return false;
     }
+}
+
+// Ends within this many pixels of the point are measured quickly; the
+// quick measure is then far more exact than the margin it is read with.
+constexpr extended quick_reach = 1e5L;
+constexpr extended quick_margin = 1e-6L; // pixels
+
+} // namespace
+
+extended tpointset::segment_distance(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form) const
+{
+    extended x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!segment_ends(*this, i, form, x1, y1, x2, y2))
+        return unmeasured;
+    const extended d = point_line_distance(true, x1, y1, x2, y2, px, py);
+    return std::isnan(d) ? unmeasured : d;
+}
+
+bool tpointset::segment_within(std::int32_t i, std::int32_t px, std::int32_t py, const TForm3& form,
+                               extended limit) const
+{
+    extended x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!segment_ends(*this, i, form, x1, y1, x2, y2))
+        return unmeasured <= limit;
+    // The square of the distance to the segment by its nearest point, read
+    // beside the limit with a margin; only a distance within the margin of
+    // the limit is measured as segment_distance measures it.
+    const extended wx = px - x1, wy = py - y1, dx = x2 - x1, dy = y2 - y1;
+    if (std::fabs(wx) <= quick_reach && std::fabs(wy) <= quick_reach && std::fabs(dx) <= 2 * quick_reach &&
+        std::fabs(dy) <= 2 * quick_reach && limit > quick_margin && limit < quick_reach) {
+        const extended l2 = dx * dx + dy * dy;
+        const extended t = l2 > 0 ? std::clamp((wx * dx + wy * dy) / l2, extended(0), extended(1)) : extended(0);
+        const extended ex = wx - t * dx, ey = wy - t * dy;
+        const extended q = ex * ex + ey * ey;
+        const extended nearer = limit - quick_margin, farther = limit + quick_margin;
+        if (q <= nearer * nearer)
+            return true;
+        if (q >= farther * farther)
+            return false;
+    }
+    const extended d = point_line_distance(true, x1, y1, x2, y2, px, py);
+    return (std::isnan(d) ? unmeasured : d) <= limit;
 }
 
 void tpointset::nearest_segment(std::int32_t& seg, extended& dist, std::int32_t px, std::int32_t py,

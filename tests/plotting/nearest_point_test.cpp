@@ -439,3 +439,46 @@ TEST_F(NearestPoint, GoldenRefineKeepsToWhereTheCurveEvaluates)
 }
 
 } // namespace
+
+namespace {
+
+// segment_within says what segment_distance says beside a limit: for
+// segments straight, slanting, of no length, long, huge, ending in a pen-up
+// or break or at a point that does not map to the screen, and limits at,
+// one unit either side of, within and beyond the quick measure's margin of
+// the distance itself, and past the unmeasured distance.
+TEST_F(NearestPoint, SegmentWithinIsTheDistanceBesideTheLimit)
+{
+    std::vector<Sample> v = polyline({{-3, 0}, {-2, 0}, {-1, 1}, {-1, 1}, {0.5L, -2}, {2.25L, 3.5L}, {3, 3},
+                                      {3, -4}, {-1e30L, 2}, {1e30L, -2}, {0.1L, 0.1L}, {0.2L, 0.3L},
+                                      {std::nan(""), 0}, {1, 1}, {1.5L, 1}, {2, 1.5L}, {2.5L, 1}});
+    v[13].status = point_status::pen_up;
+    v[15].status = point_status::brk;
+    tpointset& g = sample_graph(polyline_formula, polyline_kind, v);
+    std::vector<std::pair<int, int>> points;
+    for (extended x = -3.5L; x <= 3.5L; x += 0.37L)
+        for (extended y = -4.5L; y <= 4.5L; y += 0.41L)
+            points.push_back({px(x), py(y)});
+    int near = 0, far = 0;
+    for (int i = -1; i <= g.x_values->size; ++i) {
+        for (const auto& [x, y] : points) {
+            const extended d = g.segment_distance(i, x, y, form);
+            std::vector<extended> limits = {2, 4, 1e8L, d, std::nextafter(d, extended(-1)),
+                                            std::nextafter(d, extended(1e9L))};
+            for (extended off : {1e-9L, 1e-7L, 1e-6L, 2e-6L, 1e-3L})
+                for (extended sign : {-1.0L, 1.0L})
+                    limits.push_back(d + sign * off);
+            for (extended limit : limits) {
+                const bool expected = d <= limit;
+                ASSERT_EQ(g.segment_within(i, x, y, form, limit), expected)
+                    << "segment " << i << " at " << x << "," << y << " limit " << static_cast<double>(limit)
+                    << " distance " << static_cast<double>(d);
+                (expected ? near : far) += 1;
+            }
+        }
+    }
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 1000);
+}
+
+} // namespace
