@@ -615,6 +615,8 @@ void Tformula::clear_program()
     right_args.clear();
     sum_tail_.clear();
     steps_.clear();
+    remembered_.clear();
+    remembering_ = false;
 }
 
 void Tformula::compile(int& err)

@@ -10,6 +10,7 @@
 #include "mathlib/circular_kernels.h"
 #include "mathlib/maths95.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -224,14 +225,34 @@ square: {
 root: CHECKED(root_of(flag, R, L));
 log: CHECKED(safe_log(flag, L, R));
 ln: CHECKED(safe_ln(flag, L));
+// A value remembered for the step's argument, or the function's value,
+// remembered when it is finite.
+#define REMEMBERED(function)                                                                           \
+    do {                                                                                               \
+        std::uint64_t mantissa;                                                                        \
+        std::uint16_t top;                                                                             \
+        Tremembered& kept = remembered_slot(static_cast<std::size_t>(s - code), L, mantissa, top);     \
+        if (kept.used && kept.mantissa == mantissa && kept.top == top)                                 \
+            STORE(kept.value);                                                                         \
+        r = function(L);                                                                               \
+        if (!finite_value(r))                                                                          \
+            goto fail;                                                                                 \
+        kept = Tremembered{mantissa, top, true, r};                                                    \
+        STORE(r);                                                                                      \
+    } while (0)
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
+    if (remembering_) [[unlikely]]
+        REMEMBERED(maths95::kernels::sine_of);
     FINITE(maths95::kernels::sine_of(L));
 cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
+    if (remembering_) [[unlikely]]
+        REMEMBERED(maths95::kernels::cosine_of);
     FINITE(maths95::kernels::cosine_of(L));
+#undef REMEMBERED
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));
@@ -663,6 +684,29 @@ bool Tformula::quick_sum_then_last(int& err)
 extended Tformula::run_program(int& err)
 {
     return run<false>(err);
+}
+
+void Tformula::remember_circular_values(bool on)
+{
+    remembering_ = on && compiled_;
+    if (remembering_)
+        remembered_.assign(steps_.size() * remembered_per_step, Tremembered{});
+    else
+        remembered_.clear();
+}
+
+bool Tformula::has_loops() const
+{
+    return std::any_of(sum_tail_.begin(), sum_tail_.end(), [](unsigned char tail) { return tail != 0; });
+}
+
+Tformula::Tremembered& Tformula::remembered_slot(std::size_t step, const extended& argument, std::uint64_t& mantissa,
+                                                 std::uint16_t& top)
+{
+    std::memcpy(&mantissa, &argument, sizeof mantissa);
+    std::memcpy(&top, reinterpret_cast<const char*>(&argument) + sizeof mantissa, sizeof top);
+    const std::uint64_t hash = (mantissa ^ (std::uint64_t{top} << 47)) * 0x9E3779B97F4A7C15ull;
+    return remembered_[step * remembered_per_step + (hash >> 58)];
 }
 
 void Tformula::evaluate(int& err)

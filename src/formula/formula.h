@@ -132,6 +132,14 @@ public:
     extended evaluate_residual(int& err);
     // Runs the instructions; the last instruction's result, 0 after an error.
     extended run_program(int& err);
+    // While on, a sine or cosine in radians whose argument has the bits it
+    // had at an earlier run of the same instruction gives the value it gave
+    // then, bit for bit. For a scan of a lattice, which meets the value of
+    // each column and of each row many times. Off after every compile.
+    void remember_circular_values(bool on);
+    // Whether the program has sums or products (whose passes a plot's budget
+    // counts, so that the order of evaluations can matter).
+    bool has_loops() const;
 
     // Typesetting (typeset.cpp). Lays out every glyph from (left, top).
     void layout();
@@ -229,6 +237,19 @@ private:
         std::int32_t right;
     };
     std::vector<Tstep> steps_;
+    // The values remember_circular_values keeps: for each step, a few
+    // arguments by their bits (placed by a hash of them) with their values.
+    struct Tremembered {
+        std::uint64_t mantissa = 0;
+        std::uint16_t top = 0;
+        bool used = false;
+        extended value = 0;
+    };
+    static constexpr std::size_t remembered_per_step = 64;
+    std::vector<Tremembered> remembered_;
+    bool remembering_ = false;
+    Tremembered& remembered_slot(std::size_t step, const extended& argument, std::uint64_t& mantissa,
+                                 std::uint16_t& top);
     bool last_is_tail_ = false;       // the last slot is a sum's second slot
     bool last_left_is_variable_ = false;
     // The last upper limit a sum or product rounded, and its rounded value.

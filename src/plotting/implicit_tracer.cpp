@@ -34,6 +34,9 @@ constexpr int corrector_iterations = 5;
 constexpr extended odd_step_fraction = 0.2L;
 constexpr int closure_countdown = 20;
 
+// Scanning: rows of cells whose corners are evaluated together.
+constexpr std::int64_t band_rows = 32;
+
 // Circle search.
 constexpr int circle_first_samples = 20;
 constexpr int circle_more_samples = 5;
@@ -272,53 +275,87 @@ void Timplicit_trace::scan()
     // The corners of a row of cells are shared with its neighbours and with
     // the next row: each is evaluated once, and a cell is tested on what the
     // scan knows of its corners; only a cell whose corners meet or straddle
-    // zero forms its corner points and looks for a root.
+    // zero forms its corner points and looks for a root. Where the order of
+    // evaluations cannot matter (no sums or products, whose passes the
+    // plot's budget counts), the corners of a band of rows are evaluated a
+    // column at a time: a sine or cosine of a column's x, or of a line's y,
+    // is then remembered for the others.
     const std::size_t corners = static_cast<std::size_t>(columns) + 1;
     std::vector<extended> corner_x(corners);
     for (std::size_t i = 0; i < corners; ++i)
         corner_x[i] = form_.x_min + static_cast<std::int64_t>(i) * hx;
     const auto corner_y = [&](std::int64_t j) { return form_.y_max - j * hy; };
-    std::vector<extended> top_f(corners), bottom_f(corners);
-    std::vector<Tcorner> top(corners), bottom(corners);
-    const auto evaluate_line = [&](std::int64_t j, std::vector<extended>& f, std::vector<Tcorner>& known) {
-        const extended y = corner_y(j);
+    struct Remembering {
+        Tformula& f;
+        explicit Remembering(Tformula& formula) : f(formula) { f.remember_circular_values(true); }
+        ~Remembering() { f.remember_circular_values(false); }
+    } remembering(formula_);
+    const std::int64_t band = formula_.has_loops() ? 1 : band_rows;
+    const std::size_t lines = static_cast<std::size_t>(band) + 1;
+    std::vector<extended> band_f(lines * corners), line_y(lines);
+    std::vector<Tcorner> band_known(lines * corners);
+    // Corner lines 1 .. count of the band from line j0 (line 0 is j0 itself).
+    const auto evaluate_band = [&](std::int64_t j0, std::int64_t count) {
+        for (std::int64_t l = 1; l <= count; ++l)
+            line_y[static_cast<std::size_t>(l)] = corner_y(j0 + l);
         for (std::size_t i = 0; i < corners; ++i) {
-            const bool ok = residual({corner_x[i], y}, f[i]);
-            known[i] = corner_of(ok, f[i]);
+            for (std::int64_t l = 1; l <= count; ++l) {
+                const std::size_t at = static_cast<std::size_t>(l) * corners + i;
+                const bool ok = residual({corner_x[i], line_y[static_cast<std::size_t>(l)]}, band_f[at]);
+                band_known[at] = corner_of(ok, band_f[at]);
+            }
         }
     };
-    evaluate_line(0, top_f, top);
-
-    for (std::int64_t j = 0; j < rows; ++j) {
-        evaluate_line(j + 1, bottom_f, bottom);
-        for (std::size_t i = 0; i + 1 < corners; ++i) {
-            const Tedge edge = first_crossed_edge(top[i], bottom[i], top[i + 1], bottom[i + 1]);
-            if (edge == Tedge::none)
-                continue;
-            const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
-            const Tpoint tl{corner_x[i], y_top};
-            const Tpoint bl{tl.x, y_bottom};
-            const Tpoint tr{corner_x[i + 1], y_top};
-            const Tpoint br{tr.x, y_bottom};
-            const extended ftl = top_f[i], fbl = bottom_f[i], ftr = top_f[i + 1], fbr = bottom_f[i + 1];
-
-            Tpoint n;
-            bool found = false;
-            switch (edge) {
-            case Tedge::left: found = edge_root(tl, ftl, bl, fbl, n); break;
-            case Tedge::top: found = edge_root(tl, ftl, tr, ftr, n); break;
-            case Tedge::bottom: found = edge_root(bl, fbl, br, fbr, n); break;
-            case Tedge::right: found = edge_root(tr, ftr, br, fbr, n); break;
-            case Tedge::none: break;
-            }
-            if (!found || dropped(n))
-                continue;
-            branch(n);
-            if (stopped_)
-                return;
+    {
+        const extended y = corner_y(0);
+        for (std::size_t i = 0; i < corners; ++i) {
+            const bool ok = residual({corner_x[i], y}, band_f[i]);
+            band_known[i] = corner_of(ok, band_f[i]);
         }
-        top_f.swap(bottom_f);
-        top.swap(bottom);
+    }
+
+    for (std::int64_t j0 = 0; j0 < rows; j0 += band) {
+        const std::int64_t count = std::min(band, rows - j0);
+        evaluate_band(j0, count);
+        for (std::int64_t j = j0; j < j0 + count; ++j) {
+            const std::size_t line = static_cast<std::size_t>(j - j0) * corners;
+            const extended* const top_f = &band_f[line];
+            const extended* const bottom_f = top_f + corners;
+            const Tcorner* const top = &band_known[line];
+            const Tcorner* const bottom = top + corners;
+            for (std::size_t i = 0; i + 1 < corners; ++i) {
+                const Tedge edge = first_crossed_edge(top[i], bottom[i], top[i + 1], bottom[i + 1]);
+                if (edge == Tedge::none)
+                    continue;
+                const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
+                const Tpoint tl{corner_x[i], y_top};
+                const Tpoint bl{tl.x, y_bottom};
+                const Tpoint tr{corner_x[i + 1], y_top};
+                const Tpoint br{tr.x, y_bottom};
+                const extended ftl = top_f[i], fbl = bottom_f[i], ftr = top_f[i + 1], fbr = bottom_f[i + 1];
+
+                Tpoint n;
+                bool found = false;
+                switch (edge) {
+                case Tedge::left: found = edge_root(tl, ftl, bl, fbl, n); break;
+                case Tedge::top: found = edge_root(tl, ftl, tr, ftr, n); break;
+                case Tedge::bottom: found = edge_root(bl, fbl, br, fbr, n); break;
+                case Tedge::right: found = edge_root(tr, ftr, br, fbr, n); break;
+                case Tedge::none: break;
+                }
+                if (!found || dropped(n))
+                    continue;
+                branch(n);
+                if (stopped_)
+                    return;
+            }
+        }
+        // The band's last line is the next band's first.
+        const std::size_t last = static_cast<std::size_t>(count) * corners;
+        std::copy(band_f.begin() + static_cast<std::ptrdiff_t>(last),
+                  band_f.begin() + static_cast<std::ptrdiff_t>(last + corners), band_f.begin());
+        std::copy(band_known.begin() + static_cast<std::ptrdiff_t>(last),
+                  band_known.begin() + static_cast<std::ptrdiff_t>(last + corners), band_known.begin());
     }
 }
 

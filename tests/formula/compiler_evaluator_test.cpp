@@ -1,3 +1,4 @@
+#include "compiled_formula.h"
 #include "formula/formula.h"
 #include "mathlib/circular.h"
 #include "support/glyph_notation.h"
@@ -20,20 +21,8 @@ struct Values {
     extended x = 0, y = 0, a = 1, b = 1, n = 1, t = 0;
 };
 
-class Formulas : public ::testing::Test {
+class Formulas : public formula_test::CompiledFormula {
 protected:
-    Formulas() { add_standard_variables(vars); }
-
-    // Compiles the notation; fails the test when the compile fails.
-    void compile(const std::string& notation, int kind = formula_kind::y_of_x)
-    {
-        set_formula(f, notation);
-        f.formula_kind = static_cast<std::uint8_t>(kind);
-        int err = -1;
-        f.compile(err);
-        ASSERT_EQ(err, 0) << notation;
-    }
-
     void put(const Values& v)
     {
         f.set_variable(X, v.x);
@@ -51,11 +40,6 @@ protected:
         f.evaluate(err);
         return f.variable_value(k);
     }
-
-    Tvariables vars;
-    Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
-    Tevaluation_settings settings;
-    support::ScriptedDialogs script;
 };
 
 // One formula y = ..., its variables and the value of y, or an error.

@@ -1,5 +1,6 @@
 // The budget of loop passes that the sums and products of one plot share.
 
+#include "compiled_formula.h"
 #include "formula/formula.h"
 #include "formula/pass_budget.h"
 #include "support/glyph_notation.h"
@@ -14,18 +15,8 @@ namespace {
 
 constexpr int X = variable_index::x, Y = variable_index::y;
 
-class PassBudget : public ::testing::Test {
+class PassBudget : public formula_test::CompiledFormula {
 protected:
-    PassBudget() { add_standard_variables(vars); }
-
-    void compile(const std::string& notation, int kind = formula_kind::y_of_x)
-    {
-        set_formula(f, notation);
-        f.formula_kind = static_cast<std::uint8_t>(kind);
-        int err = -1;
-        f.compile(err);
-        ASSERT_EQ(err, 0) << notation;
-    }
     // evaluate at x; the value of y, err set.
     extended at(extended x, int& err)
     {
@@ -33,11 +24,6 @@ protected:
         f.evaluate(err);
         return f.variable_value(Y);
     }
-
-    Tvariables vars;
-    Tevaluation_settings settings;
-    Tformula f{0, 0, 20, nullptr, nullptr, &vars, &settings};
-    support::ScriptedDialogs script;
 };
 
 // Formulas whose evaluation at x = 2 makes 1100 loop passes, 100 beyond

@@ -5,11 +5,13 @@
 #include "plot_fixture.h"
 #include "plotting/reference_implicit_tracer.h"
 
+#include "formula/pass_budget.h"
 #include "platform/canvas.h"
 
 #include <QImage>
 #include <QStringList>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -113,6 +115,9 @@ const std::vector<std::string> curves = {
     "x^[2]+y^[2]+1=0",                             // no real points
     "{root}[][x]+y^[2]=4",                         // fails left of x = 0
     "x*y=0",                                       // the axes, through corners
+    "{sin}x+{sin}y=0.5",                           // sines of a column and of a line
+    "x*x+y*y+x*y=4+{sin}x-0.5",                    // a sine of the column alone
+    "{sum}[k=1][3](x^[2]/k)+y^[2]=4",              // a sum: corners in the earlier order
 };
 
 const std::vector<Tview> views = {
@@ -210,6 +215,42 @@ TEST_F(ImplicitIdentity, AStoppedScanStopsAsBefore)
         script.expect_question(growth_question, platform::mrYes);
     expect_same("x*y=1", 300, false);
     script.verify();
+}
+
+} // namespace
+
+namespace {
+
+// A sum whose passes spend the plot's budget part of the way down the view:
+// where the budget ends depends on the order the corners are evaluated in,
+// which therefore stays the earlier one, row by row.
+TEST_F(ImplicitIdentity, ABudgetSpentPartWayScansAsBefore)
+{
+    set_view(800, 600, -6, 6, -4, 4);
+    form.implicit_scan_interval = 10;
+    const std::string circle = "x^[2]+y^[2]={sum}[k=1][1100](4/1100)";
+    std::size_t unbounded = 0;
+    {
+        const pass_budget::Tscope budget(LONG_MAX / 2);
+        unbounded = run(circle, [this](tpointset& g) { form.xy(g); }).x.size();
+    }
+    ASSERT_GT(unbounded, 100u);
+    bool cut = false;
+    // 100 passes of each evaluation count: budgets of 400 .. 3200 evaluations.
+    for (long evaluations : {400, 800, 1200, 1600, 2000, 2400, 2800, 3200}) {
+        SCOPED_TRACE("budget of " + std::to_string(evaluations) + " evaluations");
+        const pass_budget::Tscope budget(evaluations * 100);
+        const Ttrace now = run(circle, [this](tpointset& g) { form.xy(g); });
+        const pass_budget::Tscope again(evaluations * 100);
+        const Ttrace before = run(circle, [this](tpointset& g) { reference::implicit_trace(form, g); });
+        EXPECT_EQ(now.x.size(), before.x.size());
+        EXPECT_EQ(first_difference(now.x, before.x), -1) << "x";
+        EXPECT_EQ(first_difference(now.y, before.y), -1) << "y";
+        EXPECT_EQ(now.links, before.links);
+        EXPECT_TRUE(now.picture == before.picture) << "the pictures differ";
+        cut = cut || (now.x.size() > 0 && now.x.size() < unbounded);
+    }
+    EXPECT_TRUE(cut) << "no budget ended within the circle";
 }
 
 } // namespace
