@@ -6,7 +6,8 @@
 // default view on windows of 800 x 600, 1920 x 1080 and 2560 x 1440, traced
 // at intervals of 1, 2 and 10 pixels, beside the limit measured in the same
 // run: one residual at every corner of the scan's lattice, the least any
-// scan of those cells evaluates (pairs of alternating repetitions).
+// scan of those cells evaluates (pairs of alternating repetitions); and the
+// least a trace of the same points evaluates beside it (floor_ratio).
 #include "main_window_bench.h"
 #include "pairs.h"
 #include "app/main_window.h"
@@ -196,6 +197,34 @@ void BM_TraceBesideLattice(benchmark::State& state)
             benchmark::DoNotOptimize(err);
         });
     state.counters["points"] = g.x_values->size;
+    // The least any trace of these points evaluates beyond the lattice: at
+    // each point the four residuals of its tangent and the four of one
+    // correction. floor_ratio is the lattice and those beside the lattice
+    // alone: no trace of the same points can be cheaper than that.
+    {
+        empty(g);
+        window->xy(g);
+        const extended d = window->pixel_size() / 10, e = window->pixel_size() / 1000;
+        const auto steps = [&] {
+            unsigned char err = 0;
+            extended sum = 0;
+            for (std::int32_t i = 0; i < g.x_values->size; ++i) {
+                const extended x = (*g.x_values)[i], y = (*g.y_values)[i];
+                sum += window->dfxy(g, err, x, y + d) + window->dfxy(g, err, x, y - d) +
+                       window->dfxy(g, err, x - d, y) + window->dfxy(g, err, x + d, y);
+                sum += window->dfxy(g, err, x, y + e) + window->dfxy(g, err, x, y - e) +
+                       window->dfxy(g, err, x - e, y) + window->dfxy(g, err, x + e, y);
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(err);
+        };
+        std::int64_t times = 1;
+        while (bench::seconds_of(times, steps) < 0.02 && times < (std::int64_t{1} << 20))
+            times *= 2;
+        const double steps_ms = 1e3 * bench::seconds_of(times, steps) / static_cast<double>(times);
+        state.counters["steps_ms"] = steps_ms;
+        state.counters["floor_ratio"] = (state.counters["limit_ms"] + steps_ms) / state.counters["limit_ms"];
+    }
     state.SetLabel(std::string(goal_names[which]) + " interval " + std::to_string(interval) + " " +
                    std::to_string(width) + "x" + std::to_string(height));
     window->pointsets.clear();

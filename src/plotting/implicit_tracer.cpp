@@ -227,6 +227,7 @@ private:
     extended step_pixels_ = 0; // the step length in pixels
     extended L_ = 0;           // the step length in world units
     extended longest_segment_ = 0; // pixels, at least that of every stored segment
+    extended per_pixel_x_ = 0, per_pixel_y_ = 0; // pixels per world unit
     bool stopped_ = false;
     // The segments that dropped roots lately, looked at first: the scan meets
     // a traced branch again in neighbouring cells.
@@ -242,6 +243,8 @@ Timplicit_trace::Timplicit_trace(TForm2& form, tpointset& graph)
     if (!(step_pixels_ > 0) || !std::isfinite(step_pixels_))
         step_pixels_ = default_step_length;
     L_ = ps_ * step_pixels_;
+    per_pixel_x_ = 1 / form_.pixel_width();
+    per_pixel_y_ = 1 / form_.pixel_height();
 }
 
 void Timplicit_trace::scan()
@@ -454,9 +457,10 @@ bool Timplicit_trace::dropped(Tpoint n) const
 void Timplicit_trace::note_segment(std::int32_t a, std::int32_t b)
 {
     const Tpoint d = stored(b) - stored(a);
-    // |dx| + |dy| in pixels, at least the segment's length: the bound needs
-    // no more.
-    const extended pixels = std::fabs(d.x / form_.pixel_width()) + std::fabs(d.y / form_.pixel_height());
+    // |dx| + |dy| in pixels, at least the segment's length (to the rounding
+    // of the pixel's inverse, far inside the reach's spare pixels): the
+    // bound needs no more.
+    const extended pixels = std::fabs(d.x) * per_pixel_x_ + std::fabs(d.y) * per_pixel_y_;
     // Not a number counts as any length.
     if (!(pixels <= longest_segment_))
         longest_segment_ = std::isnan(pixels) ? std::numeric_limits<extended>::infinity() : pixels;
