@@ -243,15 +243,19 @@ ln: CHECKED(safe_ln(flag, L));
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
-    if (remembering_) [[unlikely]]
-        REMEMBERED(maths95::kernels::sine_of);
     FINITE(maths95::kernels::sine_of(L));
 cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
-    if (remembering_) [[unlikely]]
-        REMEMBERED(maths95::kernels::cosine_of);
     FINITE(maths95::kernels::cosine_of(L));
+remembered_sin:
+    if (set.angle_in_degrees)
+        CHECKED(raising(flag, sin_degrees, L));
+    REMEMBERED(maths95::kernels::sine_of);
+remembered_cos:
+    if (set.angle_in_degrees)
+        CHECKED(raising(flag, cos_degrees, L));
+    REMEMBERED(maths95::kernels::cosine_of);
 #undef REMEMBERED
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
@@ -688,11 +692,25 @@ extended Tformula::run_program(int& err)
 
 void Tformula::remember_circular_values(bool on)
 {
+    // The sines and cosines take the handlers that remember, and give them
+    // back; every other step runs as it does.
     remembering_ = on && compiled_;
     if (remembering_)
         remembered_.assign(steps_.size() * remembered_per_step, Tremembered{});
     else
         remembered_.clear();
+    const auto swap = [&](std::int16_t from, std::int16_t to) {
+        for (Tstep& step : steps_)
+            if (step.kind == from)
+                step.kind = to;
+    };
+    if (remembering_) {
+        swap(static_cast<std::int16_t>(kind_sin), static_cast<std::int16_t>(kind_remembered_sin));
+        swap(static_cast<std::int16_t>(kind_cos), static_cast<std::int16_t>(kind_remembered_cos));
+    } else {
+        swap(static_cast<std::int16_t>(kind_remembered_sin), static_cast<std::int16_t>(kind_sin));
+        swap(static_cast<std::int16_t>(kind_remembered_cos), static_cast<std::int16_t>(kind_cos));
+    }
 }
 
 bool Tformula::has_loops() const

@@ -125,7 +125,8 @@ inline bool stored_finite(const extended& x)
     X(tan) X(sinh) X(cosh) X(tanh) X(arcsin) X(arccos) X(arctan) X(arsinh) X(arcosh) X(artanh)        \
     X(modulus) X(factorial) X(ncr) X(npr) X(int_part) X(less) X(greater) X(less_equal)                \
     X(greater_equal) X(logic_and) X(logic_or) X(logic_xor) X(logic_not) X(assign) X(relation)         \
-    X(relation_to_variable) X(sum) X(product) X(run_of_arithmetic) X(fast_sum) X(fast_product) X(assign_start)
+    X(relation_to_variable) X(sum) X(product) X(run_of_arithmetic) X(fast_sum) X(fast_product) X(assign_start) \
+    X(remembered_sin) X(remembered_cos)
 
 namespace {
 
