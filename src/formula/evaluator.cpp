@@ -225,21 +225,6 @@ square: {
 root: CHECKED(root_of(flag, R, L));
 log: CHECKED(safe_log(flag, L, R));
 ln: CHECKED(safe_ln(flag, L));
-// A value remembered for the step's argument, or the function's value,
-// remembered when it is finite.
-#define REMEMBERED(function)                                                                           \
-    do {                                                                                               \
-        std::uint64_t mantissa;                                                                        \
-        std::uint16_t top;                                                                             \
-        Tremembered& kept = remembered_slot(static_cast<std::size_t>(s - code), L, mantissa, top);     \
-        if (kept.used && kept.mantissa == mantissa && kept.top == top)                                 \
-            STORE(kept.value);                                                                         \
-        r = function(L);                                                                               \
-        if (!finite_value(r))                                                                          \
-            goto fail;                                                                                 \
-        kept = Tremembered{mantissa, top, true, r};                                                    \
-        STORE(r);                                                                                      \
-    } while (0)
 sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
@@ -251,12 +236,11 @@ cos:
 remembered_sin:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, sin_degrees, L));
-    REMEMBERED(maths95::kernels::sine_of);
+    FINITE(remembered_value(static_cast<std::size_t>(s - code), L, false));
 remembered_cos:
     if (set.angle_in_degrees)
         CHECKED(raising(flag, cos_degrees, L));
-    REMEMBERED(maths95::kernels::cosine_of);
-#undef REMEMBERED
+    FINITE(remembered_value(static_cast<std::size_t>(s - code), L, true));
 tan: CHECKED(set.angle_in_degrees ? safe_tan_deg(flag, L) : safe_tan(flag, L));
 sinh: CHECKED(safe_sinh(flag, L));
 cosh: CHECKED(safe_cosh(flag, L));
@@ -718,13 +702,21 @@ bool Tformula::has_loops() const
     return std::any_of(sum_tail_.begin(), sum_tail_.end(), [](unsigned char tail) { return tail != 0; });
 }
 
-Tformula::Tremembered& Tformula::remembered_slot(std::size_t step, const extended& argument, std::uint64_t& mantissa,
-                                                 std::uint16_t& top)
+__attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, const extended& argument,
+                                                               bool cosine)
 {
+    std::uint64_t mantissa;
+    std::uint16_t top;
     std::memcpy(&mantissa, &argument, sizeof mantissa);
     std::memcpy(&top, reinterpret_cast<const char*>(&argument) + sizeof mantissa, sizeof top);
     const std::uint64_t hash = (mantissa ^ (std::uint64_t{top} << 47)) * 0x9E3779B97F4A7C15ull;
-    return remembered_[step * remembered_per_step + (hash >> 58)];
+    Tremembered& kept = remembered_[step * remembered_per_step + (hash >> 58)];
+    if (kept.used && kept.mantissa == mantissa && kept.top == top)
+        return kept.value;
+    const extended value = cosine ? maths95::kernels::cosine_of(argument) : maths95::kernels::sine_of(argument);
+    if (finite_value(value))
+        kept = Tremembered{mantissa, top, true, value};
+    return value;
 }
 
 void Tformula::evaluate(int& err)

@@ -248,8 +248,9 @@ private:
     static constexpr std::size_t remembered_per_step = 64;
     std::vector<Tremembered> remembered_;
     bool remembering_ = false;
-    Tremembered& remembered_slot(std::size_t step, const extended& argument, std::uint64_t& mantissa,
-                                 std::uint16_t& top);
+    // The sine (or cosine) of argument at the step: remembered, or made and
+    // remembered when it is finite.
+    extended remembered_value(std::size_t step, const extended& argument, bool cosine);
     bool last_is_tail_ = false;       // the last slot is a sum's second slot
     bool last_left_is_variable_ = false;
     // The last upper limit a sum or product rounded, and its rounded value.
