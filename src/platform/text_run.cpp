@@ -12,8 +12,10 @@ namespace platform {
 
 namespace {
 
-// The layouts made so far, by font and text: the same glyph in many labels
-// is shaped once. Emptied when it grows past its bound.
+// The layouts in use, by font and text: the same glyph in many labels is
+// shaped once. A layout lasts while a run holds it (so none outlives the
+// application's fonts); places of layouts gone are cleared as the table
+// grows.
 struct LayoutKey {
     std::string name;
     int font_height;
@@ -30,11 +32,14 @@ constexpr std::size_t layouts_kept = 4096;
 
 std::shared_ptr<const TextRun::Laid> TextRun::laid_out(const Font& font, const QString& text)
 {
-    static std::map<LayoutKey, std::shared_ptr<const Laid>> layouts;
+    static std::map<LayoutKey, std::weak_ptr<const Laid>> layouts;
     LayoutKey key{font.name, font.height, font.style, text};
     const auto found = layouts.find(key);
-    if (found != layouts.end())
-        return found->second;
+    if (found != layouts.end()) {
+        if (auto laid = found->second.lock())
+            return laid;
+        layouts.erase(found);
+    }
     auto laid = std::make_shared<Laid>();
     laid->name = font.name;
     laid->font_height = font.height;
@@ -56,8 +61,9 @@ std::shared_ptr<const TextRun::Laid> TextRun::laid_out(const Font& font, const Q
         laid->origin = QPointF(0, metrics.ascent() - line.ascent());
     }
     if (layouts.size() >= layouts_kept)
-        layouts.clear();
-    layouts.emplace(std::move(key), laid);
+        std::erase_if(layouts, [](const auto& entry) { return entry.second.expired(); });
+    if (layouts.size() < layouts_kept)
+        layouts.emplace(std::move(key), laid);
     return laid;
 }
 
