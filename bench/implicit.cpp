@@ -200,10 +200,9 @@ void BM_TraceBesideLattice(benchmark::State& state)
     // The least any trace of these points evaluates beyond the lattice: at
     // each point the four residuals of its tangent and the four of one
     // correction. floor_ratio is the lattice and those beside the lattice
-    // alone: no trace of the same points can be cheaper than that.
+    // alone: no trace of the same points can be cheaper than that. (g holds
+    // the points of the last trace.)
     {
-        empty(g);
-        window->xy(g);
         const extended d = window->pixel_size() / 10, e = window->pixel_size() / 1000;
         const auto steps = [&] {
             unsigned char err = 0;

@@ -10,6 +10,7 @@
 // screen of 1920 x 1080 (and of 2560 x 1440, where the window is 1920 x 1080):
 // the time the document adds to the start-up, beside its limit.
 #include "mixed_document.h"
+#include "pairs.h"
 #include "platform/application.h"
 
 #include <benchmark/benchmark.h>
@@ -90,13 +91,6 @@ BENCHMARK(BM_StartUpToWindowShown)->Iterations(8)->Unit(benchmark::kMillisecond)
 std::string document_path;    // the 100 graphs, written at the start
 std::string screens_folder;   // the offscreen screen descriptions
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_StartUpWithDocument(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
@@ -135,9 +129,9 @@ void BM_StartUpWithDocument(benchmark::State& state)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (added.empty())
         return;
-    state.counters["with_ms"] = 1e3 * median(with);
-    state.counters["without_ms"] = 1e3 * median(without);
-    state.counters["added_ms"] = 1e3 * median(added);
+    state.counters["with_ms"] = 1e3 * bench::median(with);
+    state.counters["without_ms"] = 1e3 * bench::median(without);
+    state.counters["added_ms"] = 1e3 * bench::median(added);
     state.counters["added_min_ms"] = 1e3 * *std::min_element(added.begin(), added.end());
     state.counters["limit_ms"] = 200;
     state.SetLabel("screen " + std::to_string(width) + "x" + std::to_string(height));

@@ -616,7 +616,6 @@ void Tformula::clear_program()
     sum_tail_.clear();
     steps_.clear();
     remembered_.clear();
-    remembering_ = false;
 }
 
 void Tformula::compile(int& err)

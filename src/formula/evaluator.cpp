@@ -678,8 +678,8 @@ void Tformula::remember_circular_values(bool on)
 {
     // The sines and cosines take the handlers that remember, and give them
     // back; every other step runs as it does.
-    remembering_ = on && compiled_;
-    if (remembering_)
+    const bool remembering = on && compiled_;
+    if (remembering)
         remembered_.assign(steps_.size() * remembered_per_step, Tremembered{});
     else
         remembered_.clear();
@@ -688,7 +688,7 @@ void Tformula::remember_circular_values(bool on)
             if (step.kind == from)
                 step.kind = to;
     };
-    if (remembering_) {
+    if (remembering) {
         swap(static_cast<std::int16_t>(kind_sin), static_cast<std::int16_t>(kind_remembered_sin));
         swap(static_cast<std::int16_t>(kind_cos), static_cast<std::int16_t>(kind_remembered_cos));
     } else {

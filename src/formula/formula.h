@@ -247,7 +247,6 @@ private:
     };
     static constexpr std::size_t remembered_per_step = 64;
     std::vector<Tremembered> remembered_;
-    bool remembering_ = false;
     // The sine (or cosine) of argument at the step: remembered, or made and
     // remembered when it is finite.
     extended remembered_value(std::size_t step, const extended& argument, bool cosine);

@@ -297,29 +297,24 @@ void Timplicit_trace::scan()
     const std::size_t lines = static_cast<std::size_t>(band) + 1;
     std::vector<extended> band_f(lines * corners), line_y(lines);
     std::vector<Tcorner> band_known(lines * corners);
-    // Corner lines 1 .. count of the band from line j0 (line 0 is j0 itself).
-    const auto evaluate_band = [&](std::int64_t j0, std::int64_t count) {
-        for (std::int64_t l = 1; l <= count; ++l)
+    // Corner lines first .. last of the band from line j0 (its line 0),
+    // a column at a time.
+    const auto evaluate_band = [&](std::int64_t j0, std::int64_t first, std::int64_t last) {
+        for (std::int64_t l = first; l <= last; ++l)
             line_y[static_cast<std::size_t>(l)] = corner_y(j0 + l);
         for (std::size_t i = 0; i < corners; ++i) {
-            for (std::int64_t l = 1; l <= count; ++l) {
+            for (std::int64_t l = first; l <= last; ++l) {
                 const std::size_t at = static_cast<std::size_t>(l) * corners + i;
                 const bool ok = residual({corner_x[i], line_y[static_cast<std::size_t>(l)]}, band_f[at]);
                 band_known[at] = corner_of(ok, band_f[at]);
             }
         }
     };
-    {
-        const extended y = corner_y(0);
-        for (std::size_t i = 0; i < corners; ++i) {
-            const bool ok = residual({corner_x[i], y}, band_f[i]);
-            band_known[i] = corner_of(ok, band_f[i]);
-        }
-    }
+    evaluate_band(0, 0, 0);
 
     for (std::int64_t j0 = 0; j0 < rows; j0 += band) {
         const std::int64_t count = std::min(band, rows - j0);
-        evaluate_band(j0, count);
+        evaluate_band(j0, 1, count);
         for (std::int64_t j = j0; j < j0 + count; ++j) {
             const std::size_t line = static_cast<std::size_t>(j - j0) * corners;
             const extended* const top_f = &band_f[line];
@@ -438,7 +433,7 @@ bool Timplicit_trace::dropped(Tpoint n) const
                 h += d;
                 return true;
             }
-            if (d > 0 && h - d >= 0 && h - d < segments && near(h - d)) {
+            if (d > 0 && h - d >= 0 && near(h - d)) {
                 h -= d;
                 return true;
             }
