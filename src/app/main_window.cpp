@@ -72,8 +72,6 @@ void TForm2::FormCreate()
         shading_spacing = 10;
         show_de_no_points = show_param_no_points = show_param_off_screen = true;
         show_polar_no_points = show_polar_off_screen = true;
-        green_shown = false;
-        green_rubout_armed = true;
         tool_mode = -2;
         force_tangent_field = false;
 
@@ -102,9 +100,6 @@ void TForm2::FormCreate()
         // 6. Work arrays, pens and brushes.
         scatter_x = std::make_unique<Trealdata>(0, 0, array_initial_size, array_increment, true);
         scatter_y = std::make_unique<Trealdata>(0, 0, array_initial_size, array_increment, true);
-        green_x = std::make_unique<Trealdata>(0, 0, array_initial_size, array_increment, true);
-        green_y = std::make_unique<Trealdata>(0, 0, array_initial_size, array_increment, true);
-        green_links = std::make_unique<Tintdata>(0, 0, array_initial_size, array_increment, true);
         saved_pen = platform::Pen{};
         scatter_pen = solid_pen(platform::clBlue, 1);
         scatter_brush = platform::Brush{platform::clBlue, platform::bsSolid};
@@ -181,16 +176,11 @@ void TForm2::set_environment_defaults()
     y_pi_scale = false;
 
     next_tag = 1;
-    invariant_shown = centre_shown = false;
-    de_pointset = nullptr;
-    fit_pointset = nullptr;
-    drag_kind = 8;
-    transform_type = 0;
+    // No current objects, no selected variable, every click sequence ended.
+    reset_document_state();
     set_cursor(-2);
     mouse_down = false;
     param_entry_state = 0;
-    selected_var = -1;
-    dummy_enabled(false);
 }
 
 void TForm2::setdefaults9()

@@ -138,9 +138,8 @@ public:
     Tcollection<tpointset> pointsets;
     Tcollection<Ttangent> tangents;       // items 0 and 1: the lines x = 0 and y = 0
     Tcollection<Twire> wires;
-    // Work arrays.
-    std::unique_ptr<Trealdata> scatter_x, scatter_y, green_x, green_y;
-    std::unique_ptr<Tintdata> green_links;
+    // Work arrays; the boundary path's are Tclick_sequence's.
+    std::unique_ptr<Trealdata> scatter_x, scatter_y;
 
     QString file_name;                    // current document; empty when none
     std::int32_t page_number = 0;         // current slide page
@@ -157,8 +156,6 @@ public:
     std::int32_t changed_var = -1;
     std::int16_t tool_mode = -2;
     bool mouse_down = false;              // the left button is held in a tool
-    bool green_shown = false;             // the area tool's boundary path is shown
-    bool green_rubout_armed = true;       // a shown path is erased at the next release
     bool force_tangent_field = false;
     bool exact_mouse = false;
     extended exact_x = 0, exact_y = 0;
@@ -210,8 +207,14 @@ public:
     void reflect_wires();
     // The centre marker at the world point (x, y).
     void label_centre(Tpapercanvas& canvas, extended x, extended y);
+    // The centre marker erased where it stands: at the current kind's centre
+    // (where a paint draws it), and at the centre its click marked when the
+    // toolbar has since set the other kind.
     void rubout_centre();
     void rubout_invariant();
+    // Whichever marker is shown erased: before a mode button of the
+    // transformation window, a centre click or a line's first point.
+    void rubout_markers();
     // The dotted XOR preview line between the preview ends; drawn again, it
     // erases itself.
     void toggle_invariant();
@@ -924,7 +927,7 @@ public:
     // Repaints the rectangle around every pair of consecutive points of the
     // green path and clears green_shown; the points stay.
     void rubout_green();
-    // The corners and sides of the boundary so far: Tclick_sequence.
+    // The path with its corners and sides so far: Tclick_sequence.
     // The closed region's centroid and the mean of its path points.
     extended area_centroid_x = 0, area_centroid_y = 0, area_mean_x = 0, area_mean_y = 0;
 

@@ -18,6 +18,7 @@
 #include "shapes/chalk.h"
 #include "shapes/transformation_window.h"
 #include "shapes/wire.h"
+#include "tools/area_tool.h"
 #include "tools/label_boxes.h"
 #include "tools/memo_pad.h"
 #include "tools/tangent.h"
@@ -33,13 +34,6 @@
 namespace {
 
 const QString no_more_info = QStringLiteral("-");
-
-// Erases the area tool's boundary path when it is shown.
-void green_first(TForm2& form)
-{
-    if (form.green_shown)
-        form.rubout_green();
-}
 
 void show_modeless(QWidget* window)
 {
@@ -60,7 +54,7 @@ QString TForm2::help_file_path()
 
 void TForm2::SpeedButton8Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     guarded(135, no_more_info, QStringLiteral("Error occured resetting arrow cursor"), [this] {
         set_cursor(-2);
         delete_empty_wires();
@@ -70,7 +64,7 @@ void TForm2::SpeedButton8Click()
 
 void TForm2::DragbtnClick()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     set_cursor(30);
     mouse_down = false;
 }
@@ -79,7 +73,7 @@ namespace {
 
 void start_zoom(TForm2& form, int mode)
 {
-    green_first(form);
+    green_path::erase_shown(form);
     form.set_cursor(mode);
     form.SpeedButton8->setChecked(true);
     form.canvas().brush.style = platform::bsClear;
@@ -100,14 +94,14 @@ void TForm2::Zoomout1Click()
 
 void TForm2::hw11Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     guarded(128, QStringLiteral("You may have zoomed in or out beyond the accuracy of the computer."),
             QStringLiteral("Unable to change the axes"), [this] { equal_scales(); });
 }
 
 void TForm2::paper_command(QToolButton* button, bool put_down)
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     if (put_down)
         button->setChecked(true);
     update_paper(false, false);
@@ -118,7 +112,7 @@ void TForm2::paper_command(QToolButton* button, bool put_down)
 
 void TForm2::Changescale1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     guarded(100,
             QStringLiteral("Perhaps the new axes you are attempting to use are causing overflow errors in some of "
                            "the functions."),
@@ -137,7 +131,7 @@ void TForm2::Changescale1Click()
 
 void TForm2::EnvirementVariables1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     guarded(136, no_more_info, QStringLiteral("An error has occured changing environment variables"), [this] {
         settings_changed = false;
         if (EnvironmentForm)
@@ -152,7 +146,7 @@ void TForm2::EnvirementVariables1Click()
 
 void TForm2::Tangentslinestyle1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     guarded(173, no_more_info, QStringLiteral("Error occured setting display options"), [this] {
         settings_changed = false;
         if (DisplayOptionsForm)
@@ -214,9 +208,10 @@ void TForm2::reset_document_state()
 
 void TForm2::end_click_sequences()
 {
-    // The centre or invariant line of a transformation goes with the shapes.
+    // The centre or invariant line of a transformation goes with the shapes,
+    // the area tool's path with the lines it runs along.
     static_cast<Tclick_sequence&>(*this) = Tclick_sequence{};
-    if (Form12)
+    if (Form12.made())
         Form12->end_setup();
 }
 
@@ -224,33 +219,33 @@ void TForm2::end_click_sequences()
 
 void TForm2::Showmemopad1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     show_modeless(LogForm);
 }
 
 void TForm2::SpeedButton31Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     show_modeless(Param_form);
 }
 
 void TForm2::About1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     if (Aboutbox)
         platform::show_modal(*Aboutbox);
 }
 
 void TForm2::QuickHelp1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     if (quickhelp)
         platform::show_modal(*quickhelp);
 }
 
 void TForm2::Help1Click()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     const QString path = help_file_path();
     if (QFileInfo(path).isFile() && platform::open_in_viewer(QUrl::fromLocalFile(path)))
         return;
@@ -261,7 +256,7 @@ void TForm2::Help1Click()
 
 void TForm2::SVG_write_btnClick()
 {
-    green_first(*this);
+    green_path::erase_shown(*this);
     if (SVGForm)
         platform::show_modal(*SVGForm);
 }
@@ -316,7 +311,7 @@ void TForm2::create_tool_commands()
     for (const auto& [b, a] : files) {
         QAction* target = a;
         connect(b, &QToolButton::clicked, this, [this, target] {
-            green_first(*this);
+            green_path::erase_shown(*this);
             target->trigger();
         });
     }

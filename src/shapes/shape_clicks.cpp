@@ -66,10 +66,14 @@ void TForm2::transform_press(int x, int y)
     const int mode = tool_mode;
     const extended wx = key_getx(x), wy = key_gety(y);
     if (mode == 16 || mode == 18) {
+        // A marker still shown from the last transformation goes first: the
+        // toolbar's buttons, unlike the window's, leave it.
+        rubout_markers();
         const bool rotation = mode == 16;
         (rotation ? rotate_centre_x : enlarge_centre_x) = wx;
         (rotation ? rotate_centre_y : enlarge_centre_y) = wy;
         set_centre_shown();
+        marked_centre_kind = rotation ? 1 : 4;
         set_cursor(-2);
         label_centre(*screen_canvas, wx, wy);
         set_status_text(2, centre_text(*this, wx, wy));
@@ -81,9 +85,9 @@ void TForm2::transform_press(int x, int y)
         return;
 
     if (transform_type == first_point_type(mode)) {
-        // A line still shown from the last transformation goes first, so
-        // that the preview toggles only its own.
-        rubout_invariant();
+        // A marker still shown from the last transformation goes first, so
+        // that the preview toggles only its own line.
+        rubout_markers();
         invariant_x1 = wx;
         invariant_y1 = wy;
         transform_type = first_point_type(mode) + 1;

@@ -10,6 +10,7 @@
 #include "resources/button_pictures.h"
 #include "shapes/transformations.h"
 #include "shapes/wire.h"
+#include "tools/area_tool.h"
 #include "tools/tangent.h"
 
 #include <QCloseEvent>
@@ -106,12 +107,6 @@ private:
     TForm2& form_;
     bool ended_;
 };
-
-void erase_green(TForm2& form)
-{
-    if (form.green_shown)
-        form.rubout_green();
-}
 
 } // namespace
 
@@ -302,8 +297,7 @@ void TForm12::FormClose()
 {
     if (!Form2)
         return;
-    Form2->rubout_centre();
-    Form2->rubout_invariant();
+    Form2->rubout_markers();
     Form2->centre_shown = false;
     Form2->invariant_shown = false;
     Form2->reset_arrow();
@@ -454,7 +448,7 @@ void TForm12::TrackBar1Change()
         return;
     guarded(507, dash, QStringLiteral("Error occured in transformation"), [this] {
         TForm2& form = *Form2;
-        erase_green(form);
+        green_path::erase_shown(form);
         const Tentry_end entry_end(form);
         const extended x = slider_value(TrackBar1->value());
         Edit1->setText(format_general_qs(x, value_precision));
@@ -465,7 +459,7 @@ void TForm12::TrackBar1Change()
 void TForm12::limit_changed(bool minimum_changed)
 {
     TForm2& form = *Form2;
-    erase_green(form);
+    green_path::erase_shown(form);
     const Tentry_end entry_end(form);
     quiet_change([&] {
         if (SpinEdit1->value() >= SpinEdit2->value()) {
@@ -501,7 +495,7 @@ void TForm12::SpeedButton13Click()
     if (!Form2)
         return;
     TForm2& form = *Form2;
-    erase_green(form);
+    green_path::erase_shown(form);
     extended v = 0;
     if (!try_edit_to_real(Edit1->text(), v)) {
         information_box(516, dash, QStringLiteral("Invalid entry"));
@@ -531,8 +525,7 @@ void TForm12::SpeedButton1Click()
     if (!Form2)
         return;
     guarded(500, dash, QStringLiteral("Error occured setting up rotation"), [this] {
-        Form2->rubout_invariant();
-        Form2->rubout_centre();
+        Form2->rubout_markers();
         TForm2& form = *Form2;
         rubout_panel3();
         form.set_status_text(2, QStringLiteral("Click Centre of Rotation"));
@@ -549,8 +542,7 @@ void TForm12::SpeedButton2Click()
         return;
     guarded(501, dash, QStringLiteral("Error occured setting up reflection"), [this] {
         TForm2& form = *Form2;
-        form.rubout_invariant();
-        form.rubout_centre();
+        form.rubout_markers();
         rubout_panel3();
         form.wires_changed = true;
         form.delete_empty_wires();
@@ -567,8 +559,7 @@ void TForm12::SpeedButton3Click()
     if (!Form2)
         return;
     guarded(502, dash, QStringLiteral("Error occured setting up enlargement"), [this] {
-        Form2->rubout_invariant();
-        Form2->rubout_centre();
+        Form2->rubout_markers();
         setup_mode(18, 4, QStringLiteral("Click Centre of Enlargement"));
     });
 }
@@ -578,8 +569,7 @@ void TForm12::SpeedButton4Click()
     if (!Form2)
         return;
     guarded(503, dash, QStringLiteral("Error occured setting up stretch"), [this] {
-        Form2->rubout_invariant();
-        Form2->rubout_centre();
+        Form2->rubout_markers();
         setup_mode(19, 5, QStringLiteral("Click Invariant Line"));
     });
 }
@@ -589,8 +579,7 @@ void TForm12::SpeedButton5Click()
     if (!Form2)
         return;
     guarded(504, dash, QStringLiteral("Error occured setting up shear"), [this] {
-        Form2->rubout_invariant();
-        Form2->rubout_centre();
+        Form2->rubout_markers();
         setup_mode(20, 7, QStringLiteral("Click Invariant Line"));
     });
 }
@@ -601,9 +590,8 @@ void TForm12::SpeedButton6Click()
         return;
     guarded(505, dash, QStringLiteral("Error occured setting up matrix"), [this] {
         TForm2& form = *Form2;
-        form.rubout_invariant();
-        form.rubout_centre();
-        erase_green(form);
+        form.rubout_markers();
+        green_path::erase_shown(form);
         const Tentry_end entry_end(form);
         form.transform_type = 9;
         form.setup_new_wires();
@@ -623,9 +611,8 @@ void TForm12::SpeedButton7Click()
         return;
     guarded(506, dash, QStringLiteral("Error occured setting up translation"), [this] {
         TForm2& form = *Form2;
-        form.rubout_invariant();
-        form.rubout_centre();
-        erase_green(form);
+        form.rubout_markers();
+        green_path::erase_shown(form);
         const Tentry_end entry_end(form);
         TrackBar1->setEnabled(true);
         form.transform_type = 10;
@@ -648,7 +635,7 @@ void TForm12::SpeedButton7Click()
 void TForm12::apply_matrix(bool inverse)
 {
     TForm2& form = *Form2;
-    erase_green(form);
+    green_path::erase_shown(form);
     const Tentry_end entry_end(form);
     form.delete_empty_wires();
     form.wires_changed = true;
@@ -701,7 +688,7 @@ void TForm12::SpeedButton8Click()
 void TForm12::delete_shapes(bool selected)
 {
     TForm2& form = *Form2;
-    erase_green(form);
+    green_path::erase_shown(form);
     form.repaint_requested = true;
     form.reset_arrow();
     Tcollection<Ttangent>& lines = form.tangents;
@@ -743,7 +730,7 @@ void TForm12::SpeedButton11Click()
 {
     if (!Form2)
         return;
-    erase_green(*Form2);
+    green_path::erase_shown(*Form2);
     Form2->reset_arrow();
     Panel1->hide();
     Panel2->hide();

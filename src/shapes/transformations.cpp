@@ -262,11 +262,22 @@ void TForm2::rubout_centre()
         return;
     // Cleared first: the repaint draws the markers that are shown.
     centre_shown = false;
-    int out = 0;
+    const auto refresh_at = [this](bool enlarge) {
+        int out = 0;
+        const int cx = screenx(enlarge ? enlarge_centre_x : rotate_centre_x, out);
+        const int cy = screeny(enlarge ? enlarge_centre_y : rotate_centre_y, out);
+        refresh_box(cx, cy, centre_box_width, centre_box_height);
+    };
     const bool enlarge = transform_type == 4;
-    const int cx = screenx(enlarge ? enlarge_centre_x : rotate_centre_x, out);
-    const int cy = screeny(enlarge ? enlarge_centre_y : rotate_centre_y, out);
-    refresh_box(cx, cy, centre_box_width, centre_box_height);
+    refresh_at(enlarge);
+    if (marked_centre_kind != 0 && (marked_centre_kind == 4) != enlarge)
+        refresh_at(!enlarge);
+}
+
+void TForm2::rubout_markers()
+{
+    rubout_invariant();
+    rubout_centre();
 }
 
 void TForm2::show_invariant(Tpapercanvas& canvas)

@@ -379,6 +379,12 @@ bool add(TForm2& form, extended x, extended y, const platform::Pen& pen, bool wi
     return true;
 }
 
+void erase_shown(TForm2& form)
+{
+    if (form.green_shown)
+        form.rubout_green();
+}
+
 void mark(TForm2& form, extended x, extended y, const platform::Pen& pen, const platform::Brush& brush)
 {
     const QPoint p = pixel_of(form, x, y);
@@ -392,8 +398,7 @@ void mark(TForm2& form, extended x, extended y, const platform::Pen& pen, const 
 
 void TForm2::SpeedButton5Click()
 {
-    if (green_shown)
-        rubout_green();
+    green_path::erase_shown(*this);
     guarded(
         142, "-", "An error has occured setting up area calculation",
         [this] {

@@ -24,6 +24,9 @@ extended polygon_area(const Trealdata& xs, const Trealdata& ys, const Tintdata& 
 
 namespace green_path {
 
+// Erases the path when it is shown: the first step of nearly every command.
+void erase_shown(TForm2& form);
+
 // Appends (x, y) to the main window's green path (and link to its links
 // when with_link) and draws the stroke to it from the path's last point in
 // pen. False when an array refused the point (box 121): the path is then as

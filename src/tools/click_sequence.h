@@ -7,13 +7,55 @@
 // again by assigning a default-made one, so a field belongs here when a
 // later click reads what an earlier one left.
 
+#include "app/point_arrays.h"
 #include "mathlib/extended.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class Tchalk;
 class Twire;
+
+// One array of the boundary path held as a value: a copy copies the values,
+// two are equal when their values are. A default-made one is empty, with the
+// start-up room and growth of the work arrays, growing without asking.
+template <class Array>
+class Tpath_array {
+public:
+    Tpath_array() : array_(std::make_unique<Array>(0, 0, 1600, 1000, true)) {}
+    Tpath_array(const Tpath_array& other)
+        : array_(std::make_unique<Array>(other->reserved3, other->reserved4, other->capacity, other->increment,
+                                         other->auto_expand))
+    {
+        for (std::int32_t i = 0; i < other->size; ++i)
+            array_->add(std::as_const(*other)[i]);
+    }
+    Tpath_array& operator=(const Tpath_array& other)
+    {
+        Tpath_array copy(other);
+        array_.swap(copy.array_);
+        return *this;
+    }
+
+    Array* operator->() const { return array_.get(); }
+    Array& operator*() const { return *array_; }
+    Array* get() const { return array_.get(); }
+
+    bool operator==(const Tpath_array& other) const
+    {
+        if (array_->size != other->size)
+            return false;
+        for (std::int32_t i = 0; i < array_->size; ++i)
+            if (std::as_const(*array_)[i] != std::as_const(*other)[i])
+                return false;
+        return true;
+    }
+
+private:
+    std::unique_ptr<Array> array_;
+};
 
 struct Tclick_sequence {
     // Box drags, the zoom rectangle and the paper drag (tools/mouse_dispatch.cpp).
@@ -46,6 +88,15 @@ struct Tclick_sequence {
     // where it was clicked; the two lines of the first corner.
     std::int32_t area_prev_side = -1, area_prev_corner_seg = 0, area_prev_click_seg = 0;
     std::int32_t area_first_line1 = -1, area_first_line2 = -1;
+    // The boundary path (the green path, shared with the length tool): its
+    // world points in order, one link code per point of the area tool (1 a
+    // corner, 0 a curve sample); whether it is on the paper (or being built)
+    // and must be erased; armed: a shown path is erased at the next release
+    // (a tool that has just completed it disarms it for its own release).
+    Tpath_array<Trealdata> green_x, green_y;
+    Tpath_array<Tintdata> green_links;
+    bool green_shown = false;
+    bool green_rubout_armed = true;
     // Angle and length tools (tools/angle_length_tools.cpp): the world points
     // of the angle tool's two clicks; the ends of the measured piece and the
     // segment its walk must pass.
@@ -77,6 +128,9 @@ struct Tclick_sequence {
     extended preview_x1 = 0, preview_y1 = 0, preview_x2 = 0, preview_y2 = 0;
     bool invariant_shown = false;         // the invariant-line marker is on the paper
     bool centre_shown = false;            // the centre marker is on the paper
+    // The kind (1 or 4) whose centre the last centre click marked, 0 none:
+    // the toolbar sets the next kind before its centre is clicked.
+    std::int32_t marked_centre_kind = 0;
 
     // Chalk (shapes/chalk.cpp): the mark being drawn, cleared when it is
     // freed; the mark picked by the move or copy press.

@@ -41,24 +41,25 @@ auto click_fields(Tclick_sequence& s)
     auto& [drag_kind, drag_index, drag_dx, drag_dy, drag_left, drag_top, drag_width, drag_height, band_x, band_y,
            moving_scatter, tool_sequence_objects, click_line1, click_seg1, click_line2, click_seg2, click_line3,
            click_seg3, click_line4, click_seg4, meet_seg1, meet_seg2, meet_seg3, meet_seg4, area_prev_side,
-           area_prev_corner_seg, area_prev_click_seg, area_first_line1, area_first_line2, angle_click1_x,
+           area_prev_corner_seg, area_prev_click_seg, area_first_line1, area_first_line2, green_x, green_y,
+           green_links, green_shown, green_rubout_armed, angle_click1_x,
            angle_click1_y, angle_click2_x, angle_click2_y, length_start_x, length_start_y, length_end_x,
            length_end_y, length_target_seg, de_point_x, de_point_y, de_gradient, dir_x, dir_y, current_wire,
            vertex_x, vertex_y, first_vertex_px, first_vertex_py, first_vertex_x, first_vertex_y, transform_type,
            rotate_centre_x, rotate_centre_y, enlarge_centre_x, enlarge_centre_y, invariant_x1, invariant_y1,
            invariant_x2, invariant_y2, preview_x1, preview_y1, preview_x2, preview_y2, invariant_shown,
-           centre_shown, current_chalk, moving_chalk, copying_chalk] = s;
+           centre_shown, marked_centre_kind, current_chalk, moving_chalk, copying_chalk] = s;
     return std::tie(drag_kind, drag_index, drag_dx, drag_dy, drag_left, drag_top, drag_width, drag_height, band_x,
                     band_y, moving_scatter, tool_sequence_objects, click_line1, click_seg1, click_line2, click_seg2,
                     click_line3, click_seg3, click_line4, click_seg4, meet_seg1, meet_seg2, meet_seg3, meet_seg4,
                     area_prev_side, area_prev_corner_seg, area_prev_click_seg, area_first_line1, area_first_line2,
-                    angle_click1_x, angle_click1_y, angle_click2_x, angle_click2_y, length_start_x, length_start_y,
+                    green_x, green_y, green_links, green_shown, green_rubout_armed, angle_click1_x, angle_click1_y, angle_click2_x, angle_click2_y, length_start_x, length_start_y,
                     length_end_x, length_end_y, length_target_seg, de_point_x, de_point_y, de_gradient, dir_x,
                     dir_y, current_wire, vertex_x, vertex_y, first_vertex_px, first_vertex_py, first_vertex_x,
                     first_vertex_y, transform_type, rotate_centre_x, rotate_centre_y, enlarge_centre_x,
                     enlarge_centre_y, invariant_x1, invariant_y1, invariant_x2, invariant_y2, preview_x1,
-                    preview_y1, preview_x2, preview_y2, invariant_shown, centre_shown, current_chalk,
-                    moving_chalk, copying_chalk);
+                    preview_y1, preview_x2, preview_y2, invariant_shown, centre_shown, marked_centre_kind,
+                    current_chalk, moving_chalk, copying_chalk);
 }
 
 constexpr std::size_t click_field_count = std::tuple_size_v<decltype(click_fields(std::declval<Tclick_sequence&>()))>;
@@ -82,6 +83,8 @@ void mark_field(Tclick_sequence& s, std::size_t i, Twire* wire, Tchalk* chalk)
                     f = chalk;
                 else if constexpr (std::is_same_v<T, std::vector<const void*>>)
                     f.push_back(wire);
+                else if constexpr (requires { f.get(); })
+                    f->add(7);  // a point of the boundary path
                 else
                     f = f + 7;
             };
@@ -285,8 +288,17 @@ TEST_F(ClickSequences, ClicksAfterAReplacedDocumentActAsAfterAFreshStart)
          clicks({click(0.5L, -1.5L), click(1.5L, -1)}), true},
         {"solve", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton12Click(); }), click(2, 2),
          clicks({click(-3, -1), click(3, -1)}), true},
-        {"area", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton5Click(); }), click(2, 2),
-         clicks({click(-3, -1), click(3, -1), click(0, 3)}), true},
+        // A side and the other line, away from the equation's curve through
+        // (2, 2): the first corner, at the origin, in the path.
+        {"area", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton5Click(); }),
+         clicks({click(3, 3), click(-3, 3)}), clicks({click(-3, -1), click(3, -1), click(0, 3)}), true},
+        // Around the triangle of the second document's lines and the x axis,
+        // corner by corner back to the first: its area label.
+        {"area closed", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton5Click(); }),
+         clicks({click(3, 3), click(-3, 3)}),
+         clicks({click(-1, 1), click(1, 1), click(1.5L, 0.5L), click(1, 0), click(-1, 0), click(-1.5L, 0.5L),
+                 click(-0.5L, 1.5L), click(0.5L, 1.5L)}),
+         true},
         {"angle", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton18Click(); }), click(2, 2),
          clicks({click(-3, -1), click(3, -1)}), true},
         {"length", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton19Click(); }), click(2, 2),
