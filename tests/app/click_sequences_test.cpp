@@ -315,6 +315,14 @@ TEST_F(ClickSequences, ClicksAfterAReplacedDocumentActAsAfterAFreshStart)
          clicks({click(-1, 0), slider(70)}), false},
         {"shear", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton28Click(); }), click(-5, -3.5L),
          clicks({click(-1, 0), slider(70)}), false},
+        // Waiting for the first point: the next document's first click is
+        // not a second point after an origin.
+        {"shear before its first point", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton28Click(); }),
+         clicks({}), clicks({click(-1, 0), slider(70)}), false},
+        {"stretch before its first point", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton27Click(); }),
+         clicks({}), clicks({click(-1, 0), slider(70)}), false},
+        {"reflect before its first point", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.SpeedButton25Click(); }),
+         clicks({}), click(-1, 0), false},
         {"chalk move", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.move_chalk_btnClick(); }),
          drag(3.5L, -3, 1, -3), drag(3.5L, -2, 1, 1), true},
         {"chalk copy", "a1.tl2", "b1.tl2", button([](TForm2& f) { f.copy_chalk_btnClick(); }),
@@ -378,6 +386,33 @@ TEST_F(ClickSequences, ReplacingTheDocumentResetsEveryFieldOfTheClickState)
             else
                 forward_to_new_page();
             EXPECT_TRUE(static_cast<const Tclick_sequence&>(*form) == Tclick_sequence{});
+        }
+    }
+}
+
+// Every mode button of the transformation window comes up with the document
+// it set up a transformation in, along every path.
+TEST_F(ClickSequences, EveryModeButtonOfTheTransformationWindowComesUp)
+{
+    make_documents();
+    Form12->show();
+    std::vector<QToolButton*> modes;
+    for (QToolButton* b : Form12->findChildren<QToolButton*>())
+        if (b->isCheckable())
+            modes.push_back(b);
+    ASSERT_EQ(modes.size(), 7u);
+    for (QToolButton* pressed : modes) {
+        for (const auto& [path, path_name] : paths) {
+            SCOPED_TRACE(pressed->toolTip().toStdString() + " before " + path_name);
+            open(file("a1.tl2"));
+            pressed->click();
+            ASSERT_TRUE(pressed->isChecked());
+            replace(path, file("b1.tl2"));
+            for (QToolButton* b : modes)
+                EXPECT_FALSE(b->isChecked()) << b->toolTip().toStdString();
+            EXPECT_FALSE(Form12->Panel3->isVisibleTo(Form12));
+            EXPECT_EQ(form->transform_type, 0);
+            EXPECT_EQ(form->tool_mode, -2);
         }
     }
 }
