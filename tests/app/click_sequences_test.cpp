@@ -209,6 +209,7 @@ public:
         int transform_type = 0;
         std::vector<bool> mode_buttons;
         bool slider_panel = false;
+        bool invariant_shown = false, centre_shown = false;  // the markers
         std::vector<int> boxes;  // information boxes shown
     };
 
@@ -218,6 +219,8 @@ public:
         EXPECT_EQ(a.transform_type, b.transform_type);
         EXPECT_EQ(a.mode_buttons, b.mode_buttons);
         EXPECT_EQ(a.slider_panel, b.slider_panel);
+        EXPECT_EQ(a.invariant_shown, b.invariant_shown);
+        EXPECT_EQ(a.centre_shown, b.centre_shown);
         EXPECT_EQ(a.boxes, b.boxes);
         // The first line that differs, not two whole documents.
         std::istringstream in_a(a.document), in_b(b.document);
@@ -240,6 +243,8 @@ public:
                                Form12->SpeedButton7})
             o.mode_buttons.push_back(b->isChecked());
         o.slider_panel = Form12->Panel3->isVisible();
+        o.invariant_shown = form->invariant_shown;
+        o.centre_shown = form->centre_shown;
         return o;
     }
 };
