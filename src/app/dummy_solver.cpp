@@ -259,6 +259,7 @@ bool TForm2::update_dummy()
     for (int i = 0; i < pointsets.count(); ++i)
         if (pointsets[i].needs_update)
             marked.push_back(&pointsets[i]);
+    const wait_bound::Tscope wait; // every replot of the change within one wait
     for (tpointset* graph : marked)
         if (graph->needs_update)
             update_pointset(*graph);
