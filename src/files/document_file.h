@@ -36,7 +36,8 @@ std::string document_text(TForm2& form);
 // replaces the form's document and stored settings only when all of it was
 // read. A failure throws (EInOutError for a damaged file, the record
 // readers' errors otherwise) and leaves the form as it was. A graph with
-// neither a formula nor an owner also shows information box 999.
+// neither a formula nor an owner also shows information box 999. The
+// assignments of the document read are then solved again.
 void read_document(TForm2& form, const std::string& text, bool older);
 
 // Writes the document to path atomically: the text goes to a new file that
