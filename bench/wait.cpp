@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,8 @@ constexpr int client_width = 1920, client_height = 1080;
 constexpr double limit_ms = 1500;
 
 bench::Pupil pupil;
+const char* const heavy_keys = "y={sum}n=1]1000000]{sin}(nx)[/n";
+const char* const fit_keys = "y=ax{sum}k=1]100000]1/kk]]+b";
 QTemporaryDir folder;
 
 enum Document { heavy, edges, ordinary };
@@ -58,7 +62,36 @@ void write(const QString& path, const std::string& text)
         std::abort();
 }
 
-// The three documents, made with the program's own writer.
+// The newest graph's formula at x, y = 0 with its dummy variables as they are
+// (a = b = 1): checks that the keys typed gave the formula meant.
+void expect_newest(double x, double value, const char* keys)
+{
+    tpointset& g = Form2->pointsets[Form2->pointsets.count() - 1];
+    g.restore_variables();
+    g.formula->set_variable(variable_index::x, x);
+    g.formula->set_variable(variable_index::y, 0);
+    int err = 0;
+    g.formula->evaluate(err);
+    const double got = double(g.formula->variable_value(g.formula->formula_kind == formula_kind::implicit
+                                                              ? variable_index::y
+                                                              : variable_index::y));
+    const double residual = double(g.formula->residual);
+    if (err != 0 || !(std::fabs(got - value) < 1e-6 || std::fabs(residual - value) < 1e-6)) {
+        std::fprintf(stderr, "%s gives %.9g (residual %.9g), not %.9g\n", keys, got, residual, value);
+        std::abort();
+    }
+}
+
+// Enters keys at the entry window with no time to plot: the formula only is wanted.
+void enter_unplotted(const char* keys)
+{
+    pupil.keys = keys;
+    const wait_bound::Tscope none(0);
+    Form2->Formula1->trigger();
+}
+
+// The documents, made with the program's own writer (and kept in the folder
+// that KURVEX_WAIT_DOCUMENTS names, when it is set, for a look by hand).
 void make_documents()
 {
     TForm2& form = *Form2;
@@ -68,12 +101,8 @@ void make_documents()
     write(paths[ordinary], bench::mixed_graphs_document(form));
 
     bench::clear_document(form);
-    pupil.keys = "y={sum}n=1]1000000]({sin}(nx)/n";
-    {
-        // Entered once, with no time to plot: the formula only is wanted.
-        const wait_bound::Tscope none(0);
-        form.Formula1->trigger();
-    }
+    enter_unplotted(heavy_keys);
+    expect_newest(1, (3.14159265358979 - 1) / 2, heavy_keys);
     for (int i = 1; i < 100; ++i) {
         tpointset& g = tpointset::Create(form.pointsets, form.array_initial_size, form.array_increment,
                                          form.graph_pen, true);
@@ -91,6 +120,20 @@ void make_documents()
     form.setup_axes(edges_before[0], edges_before[1], -6, 6, -4, 4, edges_before[2], edges_before[3], form.margin,
                     form.axes_flags);
     bench::clear_document(form);
+    if (const char* keep = std::getenv("KURVEX_WAIT_DOCUMENTS")) {
+        const QString kept = QString::fromLocal8Bit(keep);
+        for (const QString& name : {QString("heavy.tl2"), QString("edges.tl2"), QString("ordinary.tl2")})
+            QFile::copy(folder.filePath(name), kept + "/" + name);
+        const char* const series = "y={sum}k=1]10000]1/kk";
+        enter_unplotted(series);
+        expect_newest(1, 1.6448340718, series);
+        write(kept + "/series.tl2", document_text(form));
+        bench::clear_document(form);
+        const char* const shading = "y<{sum}k=1]2000]{sin}(kx)[/kk";
+        enter_unplotted(shading);
+        write(kept + "/shading.tl2", document_text(form));
+        bench::clear_document(form);
+    }
     form.refresh_calc(false);
 }
 
@@ -127,7 +170,7 @@ void BM_EnterImplicitSum(benchmark::State& state)
     Form2->implicit_scan_interval = 1;
     int points = 0;
     for (auto _ : state) {
-        pupil.keys = "y+5={sum}k=1]1000]({sin}(kx)/k";
+        pupil.keys = "y+5={sum}k=1]1000]{sin}(kx)[/k";
         Form2->Formula1->trigger();
         Form2->flush();
         QCoreApplication::sendPostedEvents();
@@ -154,12 +197,13 @@ void BM_FitLongSum(benchmark::State& state)
         form.scatter_x->add(-3 + 0.5L * i);
         form.scatter_y->add(2 * (-3 + 0.5L * i) + 1);
     }
-    pupil.keys = "y=ax{sum}k=1]100000](1/(kk)]+b";
-    form.Formula1->trigger();
+    enter_unplotted(fit_keys);
     if (form.pointsets.count() == 0) {
         state.SkipWithError("the equation was not entered");
         return;
     }
+    expect_newest(1, 1.64492406689 + 1, fit_keys);
+    form.refresh_calc(false);
     form.fit_pointset = &form.pointsets[0];
     for (auto _ : state) {
         form.SpeedButton43->click();
