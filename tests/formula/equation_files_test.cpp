@@ -395,9 +395,10 @@ TEST_F(EquationFiles, FailedSaveLeavesTheOldFileByteForByte)
         form.Saveas1->trigger();
         EXPECT_EQ(script.information_box_numbers(), (std::vector<int>{225, 223}));
         // Each box says what the system refused.
-        const QString reason = means == "read-only tmpfs"                   ? QString::fromLocal8Bit(std::strerror(EROFS))
-                               : means == "full tmpfs"                      ? QString::fromLocal8Bit(std::strerror(ENOSPC))
-                               : means == "folder without write permission" ? QString::fromLocal8Bit(std::strerror(EACCES))
+        const auto said = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+        const QString reason = means == "read-only tmpfs"                   ? said(EROFS)
+                               : means == "full tmpfs"                      ? said(ENOSPC)
+                               : means == "folder without write permission" ? said(EACCES)
                                                                             : QStringLiteral("bytes were taken");
         for (const auto& box : script.information_boxes()) {
             EXPECT_TRUE(box.more_info.contains(reason)) << box.more_info.toStdString();

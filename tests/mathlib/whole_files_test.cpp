@@ -130,7 +130,8 @@ TEST_F(WholeFiles, AFailureAtTheFinalRenameIsReported)
 
 TEST_F(WholeFiles, AFolderThatIsMissingCannotTakeTheFile)
 {
-    EXPECT_EQ(failure_of(path("missing/a.txt"), &device_write), "Cannot create the point file: No such file or directory");
+    EXPECT_EQ(failure_of(path("missing/a.txt"), &device_write),
+              "Cannot create the point file: No such file or directory");
     EXPECT_FALSE(QFile::exists(path("missing/a.txt")));
 }
 
@@ -216,7 +217,8 @@ TEST_F(WholeFiles, LinksFollowedOrReplaced)
     EXPECT_EQ(contents(elsewhere + "/made.txt"), "made\n");
     link("loop_b", path("loop_a"));
     link("loop_a", path("loop_b"));
-    EXPECT_EQ(failure_of(path("loop_a"), &device_write), "Cannot create the point file: Too many levels of symbolic links");
+    EXPECT_EQ(failure_of(path("loop_a"), &device_write),
+              "Cannot create the point file: Too many levels of symbolic links");
 }
 
 // Whatever another process puts at the name while the bytes are written,
