@@ -699,9 +699,9 @@ void read_document(TForm2& form, const std::string& text, bool older)
     solve_read_assignments(form);
 }
 
-void write_document_file(const QString& path, TForm2& form)
+void write_document_file(const QString& path, TForm2& form, Tlinks links)
 {
-    write_whole_file(path, document_text(form), "document", document_write);
+    write_whole_file(path, document_text(form), "document", document_write, links);
 }
 
 void read_document_file(const QString& path, TForm2& form, bool older)

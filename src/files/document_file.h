@@ -5,6 +5,8 @@
 // current and the older version have no mark of their own; the caller tells
 // them apart by the name's extension.
 
+#include "mathlib/whole_files.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -40,10 +42,10 @@ std::string document_text(TForm2& form);
 // assignments of the document read are then solved again.
 void read_document(TForm2& form, const std::string& text, bool older);
 
-// Writes the document to path atomically: the text goes to a new file that
-// replaces the old one only once it is complete and flushed. A failure
-// (EInOutError) leaves a file already there byte for byte.
-void write_document_file(const QString& path, TForm2& form);
+// Writes the document to path atomically (write_whole_file): the text goes
+// to a new file that replaces the old one only once it is complete and
+// flushed. A failure (EInOutError) leaves a file already there byte for byte.
+void write_document_file(const QString& path, TForm2& form, Tlinks links = Tlinks::follow);
 // Reads the file at path (read_document); a missing, unreadable or
 // oversized file fails with EInOutError.
 void read_document_file(const QString& path, TForm2& form, bool older);
