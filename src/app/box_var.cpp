@@ -45,6 +45,11 @@ void Tbox_var::take_back_value()
     set_value(value_before_error);
 }
 
+extended Tbox_var::recorded_value() const
+{
+    return in_error ? value_before_error : get_value();
+}
+
 // ---- variable record ------------------------------------------------------------
 
 namespace {
@@ -59,7 +64,9 @@ void write_int_line(TextWriter& file, int v)
 
 void Tbox_var::save(TextWriter& file) const
 {
-    file.write_real(get_value());
+    // Never the failure's marker: solving after the read marks the variable
+    // again, and taking the value back then gives this one.
+    file.write_real(recorded_value());
     file.end_line();
     file.write_line(name);
     file.write_bool(greek);

@@ -35,7 +35,7 @@ public:
     Tbox_var(const std::string& name, bool greek, extended value);
     ~Tbox_var() override;
 
-    // Variable record, one line each: the value; the name; greek; kind;
+    // Variable record, one line each: the value (recorded_value); the name; greek; kind;
     // allowed; step and factor; the spare flag; range_low and range_high;
     // 1 and the box record, or 0 when the variable has no box.
     void save(TextWriter& file) const;
@@ -65,6 +65,9 @@ public:
     void mark_error();
     // Clears the error mark; a variable in error takes back its earlier value.
     void take_back_value();
+    // The value a record holds: while in error the one held before the
+    // failure, which the variable takes back once its assignment goes.
+    extended recorded_value() const;
 
     // Some graph that owns its formula depends on the variable (a summation
     // or product control variable does not count).

@@ -1,8 +1,9 @@
 // Solving the dummy-variable assignments in dependency order and replotting
 // the graphs that use a changed variable.
-#include "app/main_window.h"
+#include "app/dummy_solver.h"
 
 #include "app/box_var.h"
+#include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
 #include "plotwindow/papercanvas.h"
@@ -148,17 +149,32 @@ void TForm2::update_pointset(tpointset& graph)
         show_sum_R_squared();
 }
 
-bool TForm2::update_dummy()
+namespace {
+
+// The work values of an assignment run, one per variable index, and the
+// variables that took back their earlier value in it.
+struct Tsolution {
+    std::vector<extended> value;
+    std::vector<char> mended;
+};
+
+// Solves every assignment on work values in dependency order, setting and
+// clearing the error marks; the variables keep their values. False for a
+// repeated or circular assignment.
+bool solve_assignments(TForm2& form, Tsolution& solution)
 {
+    Tvariables& variables = form.variables;
+    Tcollection<tpointset>& pointsets = form.pointsets;
     const int count = variables.count();
     const int n = std::min(count, max_variable_count);
     const int first = variable_index::first_dummy;
     const auto at = [](int k) { return static_cast<std::size_t>(k); };
-    std::vector<extended> value(at(std::max(n, 0)), 0);
+    std::vector<extended>& value = solution.value;
+    value.assign(at(std::max(n, 0)), 0);
     std::vector<char> assigned(value.size(), 0), done(value.size(), 1);
     for (int k = first; k < n; ++k)
         value[at(k)] = variables[k].get_value();
-    dummy_passes = 0;
+    form.dummy_passes = 0;
 
     // Every assignment names a dummy variable, and each one once.
     std::vector<Assignment> assignments;
@@ -178,13 +194,13 @@ bool TForm2::update_dummy()
     }
     // A variable that no assignment names is not in error: it takes back its
     // earlier value, and its box and its graphs follow.
-    std::vector<char> mended(value.size(), 0);
+    solution.mended.assign(value.size(), 0);
     for (int k = first; k < n; ++k) {
         if (!assigned[at(k)] && variables[k].in_error) {
             auto& variable = static_cast<Tbox_var&>(variables[k]);
             variable.take_back_value();
             value[at(k)] = variable.get_value();
-            mended[at(k)] = 1;
+            solution.mended[at(k)] = 1;
         }
     }
 
@@ -197,8 +213,8 @@ bool TForm2::update_dummy()
     for (Assignment& a : assignments)
         pending.push_back(&a);
     const long long pass_limit = static_cast<long long>(count) * count + 1;
-    while (!pending.empty() && dummy_passes < pass_limit) {
-        ++dummy_passes;
+    while (!pending.empty() && form.dummy_passes < pass_limit) {
+        ++form.dummy_passes;
         std::size_t kept = 0;
         for (Assignment* a : pending) {
             const int* const begin = right.data() + a->right_begin;
@@ -237,19 +253,28 @@ bool TForm2::update_dummy()
         if (!solved_some)
             break;
     }
-    const std::size_t remaining = pending.size();
-    if (remaining > 0)
+    return pending.empty();
+}
+
+} // namespace
+
+bool TForm2::update_dummy()
+{
+    Tsolution solution;
+    if (!solve_assignments(*this, solution))
         return false;
+    const int n = std::min(variables.count(), max_variable_count);
+    const auto at = [](int k) { return static_cast<std::size_t>(k); };
 
     for (int i = 0; i < pointsets.count(); ++i)
         pointsets[i].needs_update = false;
     if (variables.valid_index(changed_var))
         mark_pointsets(changed_var);
-    for (int k = first; k < n; ++k) {
+    for (int k = variable_index::first_dummy; k < n; ++k) {
         auto& variable = static_cast<Tbox_var&>(variables[k]);
-        if (variable.get_value() == value[at(k)] && !mended[at(k)])
+        if (variable.get_value() == solution.value[at(k)] && !solution.mended[at(k)])
             continue;
-        variable.set_value(value[at(k)]);
+        variable.set_value(solution.value[at(k)]);
         variable.draw(*this, *screen_canvas);
         mark_pointsets(k);
     }
@@ -259,8 +284,20 @@ bool TForm2::update_dummy()
     for (int i = 0; i < pointsets.count(); ++i)
         if (pointsets[i].needs_update)
             marked.push_back(&pointsets[i]);
+    const wait_bound::Tscope wait; // every replot of the change within one wait
     for (tpointset* graph : marked)
         if (graph->needs_update)
             update_pointset(*graph);
+    return true;
+}
+
+bool solve_read_assignments(TForm2& form)
+{
+    Tsolution solution;
+    if (!solve_assignments(form, solution))
+        return false;
+    const int n = std::min(form.variables.count(), max_variable_count);
+    for (int k = variable_index::first_dummy; k < n; ++k)
+        form.variables[k].set_value(solution.value[static_cast<std::size_t>(k)]);
     return true;
 }

@@ -72,6 +72,7 @@ void TForm2::FormCreate()
         shading_spacing = 10;
         show_de_no_points = show_param_no_points = show_param_off_screen = true;
         show_polar_no_points = show_polar_off_screen = true;
+        show_stopped_graphs = true;
         tool_mode = -2;
         force_tangent_field = false;
 

@@ -8,6 +8,7 @@
 #include "formula/evaluation_settings.h"
 #include "formula/variables.h"
 #include "mathlib/extended.h"
+#include "mathlib/wait_bound.h"
 #include "platform/canvas.h"
 #include "plotwindow/axes_window.h"
 #include "tools/click_sequence.h"
@@ -264,6 +265,22 @@ public:
     bool general_plot(tpointset& graph, int replot_flag);
     // Draws (or erases, in white) the shading dots of an inequality.
     void inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase);
+
+    // The bound on the wait (stopped_graphs.cpp). note_wait takes down a
+    // graph whose work since before the wait stopped, or that the cap of one
+    // evaluation left without points, and queues one report for all that
+    // the command stopped; true when the graph was taken down.
+    bool note_wait(const tpointset& graph, const wait_bound::Tevents& before);
+    // Shows what was stopped since the last report (box 198) and forgets it.
+    void report_stopped_graphs();
+    // The graph's number as the reports give it: its place among the
+    // graphs, the second of a pair counted with its first.
+    int graph_number(const tpointset& graph) const;
+    // Numbers of the graphs stopped by the wait, and of those the cap of one
+    // evaluation left empty, not yet reported.
+    std::vector<int> stopped_graphs, capped_graphs;
+    bool stop_report_queued = false;
+    bool show_stopped_graphs = false;
     // Tracers of y = f(x) and x = f(y): one sample per pixel column or row.
     void yfx(tpointset& graph);
     void xfy(tpointset& graph);

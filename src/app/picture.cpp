@@ -31,6 +31,8 @@ void TForm2::FormPaint()
 {
     platform::Canvas& surface = canvas();
     const QPoint pen_position = surface.pen_pos();
+    // The shadings and direction fields of one paint within one wait.
+    const wait_bound::Tscope wait;
     if (!axes_only_paint) {
         draw_all_chalks(*screen_canvas);
         draw_all_pointsets();
@@ -59,6 +61,7 @@ void TForm2::draw_all_pointsets()
 
 void TForm2::draw_graph_layer(Tpapercanvas& surface)
 {
+    const wait_bound::Tscope wait;
     for (int i = 0; i < pointsets.count(); ++i) {
         tpointset& graph = pointsets[i];
         graph.draw(*this, surface);
@@ -165,6 +168,8 @@ void TForm2::draw_all_formula(Tpapercanvas& surface)
 
 void TForm2::refresh_calc(bool drop)
 {
+    // Every graph within one wait.
+    const wait_bound::Tscope wait;
     // 1. Paper and axes alone on a white window.
     axes_only_paint = true;
     try {

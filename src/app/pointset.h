@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TForm2;
 class Tlabel_picture;
@@ -145,6 +146,16 @@ public:
     bool needs_update = false;
     bool to_delete = false;
     std::int32_t shade_dx = 0, shade_dy = 0;
+    // A shading or direction field that the bound on the wait cut short:
+    // what its lattice gave before the cut, in lattice order, which later
+    // paints draw instead of evaluating it again, until the graph is plotted
+    // again. Not saved.
+    struct Tfield_stroke {
+        std::int32_t x1, y1, x2, y2;
+        bool drawn;
+    };
+    std::unique_ptr<std::vector<std::uint8_t>> cut_shading;
+    std::unique_ptr<std::vector<Tfield_stroke>> cut_field;
 
     // The index of a graph of the collection this one belongs to (-1 for none).
     std::int32_t index_in_graphs(const tpointset* graph) const;

@@ -42,7 +42,7 @@ QString save_document(TForm2& form, const QString& name, int box)
         platform::dialogs().question(QStringLiteral("The file %1 already exists. Replace it ?").arg(target)) !=
             platform::mrYes)
         return {};
-    const bool written = guarded(box, save_more_info, save_failed, [&] { write_document_file(target, form); });
+    const bool written = guarded_file(box, save_more_info, save_failed, [&] { write_document_file(target, form); });
     return written ? target : QString();
 }
 

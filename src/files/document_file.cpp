@@ -1,6 +1,7 @@
 #include "files/document_file.h"
 
 #include "app/box_var.h"
+#include "app/dummy_solver.h"
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "app/settings_bounds.h"
@@ -693,11 +694,14 @@ void read_document(TForm2& form, const std::string& text, bool older)
     read_sections(file, form, doc, older);
     check_end(file);
     swap_in(form, doc);
+    // The values read are those before any failure: a failing assignment
+    // fails again, and its graphs with it, before anything is drawn.
+    solve_read_assignments(form);
 }
 
-void write_document_file(const QString& path, TForm2& form)
+void write_document_file(const QString& path, TForm2& form, Tlinks links)
 {
-    write_whole_file(path, document_text(form), "document", document_write);
+    write_whole_file(path, document_text(form), "document", document_write, links);
 }
 
 void read_document_file(const QString& path, TForm2& form, bool older)

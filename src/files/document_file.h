@@ -5,6 +5,8 @@
 // current and the older version have no mark of their own; the caller tells
 // them apart by the name's extension.
 
+#include "mathlib/whole_files.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -36,13 +38,14 @@ std::string document_text(TForm2& form);
 // replaces the form's document and stored settings only when all of it was
 // read. A failure throws (EInOutError for a damaged file, the record
 // readers' errors otherwise) and leaves the form as it was. A graph with
-// neither a formula nor an owner also shows information box 999.
+// neither a formula nor an owner also shows information box 999. The
+// assignments of the document read are then solved again.
 void read_document(TForm2& form, const std::string& text, bool older);
 
-// Writes the document to path atomically: the text goes to a new file that
-// replaces the old one only once it is complete and flushed. A failure
-// (EInOutError) leaves a file already there byte for byte.
-void write_document_file(const QString& path, TForm2& form);
+// Writes the document to path atomically (write_whole_file): the text goes
+// to a new file that replaces the old one only once it is complete and
+// flushed. A failure (EInOutError) leaves a file already there byte for byte.
+void write_document_file(const QString& path, TForm2& form, Tlinks links = Tlinks::follow);
 // Reads the file at path (read_document); a missing, unreadable or
 // oversized file fails with EInOutError.
 void read_document_file(const QString& path, TForm2& form, bool older);

@@ -37,18 +37,26 @@ void green_first(TForm2& form)
         form.rubout_green();
 }
 
+// Whether a folder that is a link is refused: the frame folders are, as
+// the page files; the pages folder in the user's home may be his own link.
+enum class Tfolder_links { followed, refused };
+
 // Why the folder at path cannot hold pages and frames, or nothing when it
 // can; a missing one is made private. A folder of this user is used
 // whatever its group may do; one of another user, or one that every user
 // may write to without the sticky bit, is refused.
-QString folder_problem(const QString& path)
+QString folder_problem(const QString& path, Tfolder_links links)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return QStringLiteral("The folder %1 cannot be created: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0)
+    const int found = links == Tfolder_links::refused ? ::lstat(native.constData(), &info)
+                                                      : ::stat(native.constData(), &info);
+    if (found != 0)
         return QStringLiteral("The folder %1 cannot be used: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("The folder %1 is a symbolic link.").arg(path);
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("%1 is not a folder.").arg(path);
     if (info.st_uid != ::geteuid())
@@ -59,9 +67,9 @@ QString folder_problem(const QString& path)
 }
 
 // Whether the folder can be used; if not, information box number says why.
-bool usable_folder(const QString& path, int number)
+bool usable_folder(const QString& path, int number, Tfolder_links links)
 {
-    const QString problem = folder_problem(path);
+    const QString problem = folder_problem(path, links);
     if (problem.isEmpty())
         return true;
     information_box(number, problem, save_failed);
@@ -98,7 +106,9 @@ bool present(const QString& path)
 }
 
 // Before a page or frame is written at path: what stands there must be a
-// plain file of this user; a missing one is made.
+// plain file of this user; a missing one is made. The write itself never
+// goes through the name: a new file takes its place (Tlinks::replace), so
+// that a link put there after this check is replaced, not written through.
 void check_for_writing(const QString& path)
 {
     struct stat info {};
@@ -126,15 +136,21 @@ void read_page(const QString& path, TForm2& form)
     if (::fstat(fd, &info) != 0)
         throw EInOutError("Cannot open the page file " + path.toStdString() + ": " + std::strerror(errno));
     refuse_unless_own(path, info);
-    read_open_document_file(file, form, false);
+    try {
+        read_open_document_file(file, form, false);
+    } catch (const EError& failure) {
+        // Whatever the reader found, the box names it.
+        throw EInOutError("Cannot read the page file " + path.toStdString() + ": " + failure.what());
+    }
 }
 
 // Runs action guarded by box number; a file that it refuses is reported
-// with its name and the reason as the more-info.
+// with its name and the reason as the more-info, a file that fails with the
+// system's reason before more_info.
 bool guarded_files(int number, const QString& more_info, const std::function<void()>& action)
 {
     QString refusal;
-    const bool done = guarded(number, more_info, save_failed, [&] {
+    const bool done = guarded_file(number, more_info, save_failed, [&] {
         try {
             action();
         } catch (const Trefused_file& refused) {
@@ -167,12 +183,12 @@ void TForm2::backward_btnClick()
 void TForm2::slide_step(int delta)
 {
     green_first(*this);
-    if (!usable_folder(pages_folder(), 152))
+    if (!usable_folder(pages_folder(), 152, Tfolder_links::followed))
         return;
     guarded_files(152, save_more_info, [&] {
         const QString this_file = page_file_name(page_number);
         check_for_writing(this_file);
-        write_document_file(this_file, *this);
+        write_document_file(this_file, *this, Tlinks::replace);
         const std::int32_t next = delta < 0 ? std::max(1, page_number - 1)
                                             : (page_number < INT32_MAX ? page_number + 1 : page_number);
         const QString next_file = page_file_name(next);
@@ -208,7 +224,8 @@ void TForm2::frameBtnClick()
 {
     green_first(*this);
     const QString folder = pages_folder() + QStringLiteral("/dir") + QString::number(page_number);
-    if (!usable_folder(pages_folder(), 352) || !usable_folder(folder, 352))
+    if (!usable_folder(pages_folder(), 352, Tfolder_links::followed) ||
+        !usable_folder(folder, 352, Tfolder_links::refused))
         return;
     guarded_files(352, jpeg_more_info, [&] {
         bool number = false;
@@ -219,7 +236,7 @@ void TForm2::frameBtnClick()
         check_for_writing(frame);
         platform::Bitmap picture;
         render_picture(*this, picture);
-        platform::write_jpeg(picture.image(), frame);
+        write_whole_file(frame, platform::jpeg_bytes(picture.image()), "JPEG", &device_write, Tlinks::replace);
         frameBtn->setText(QString::number(counter + 1));
     });
 }

@@ -280,7 +280,12 @@ void Tedit_form::setup_form(Tform1* main, Tformula* f, int /*colour*/, Tform1* /
 {
     create();
     bind_formula(main, f);
+    // An equation file opened or saved belongs to the formula bound then;
+    // the caption stops naming it.
+    ++binding;
     file_box_tag.reset();
+    if (!equation_file_caption.isEmpty() && caption() == equation_file_caption)
+        set_caption(default_caption);
     set_modal_result(mrNone);
     formula->display_form = this;
     formula->layout();

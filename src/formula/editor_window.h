@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -99,15 +100,27 @@ public:
     std::unique_ptr<Tpapercanvas> image_surface;
     // The equation file last saved or opened; empty for none.
     QString equation_file_name;
+    // Counts the formulas bound by setup_form, the same one bound again too.
+    std::uint64_t binding = 0;
+    // The binding whose formula was last opened from or saved to the
+    // equation file: Save writes the file only for it.
+    std::optional<std::uint64_t> equation_file_binding;
+    // The caption that names the equation file, while the window shows it.
+    QString equation_file_caption;
     // The z-order number that the box of the equation file opened for the
     // bound formula holds: the formula keeps the document's own, and saving
     // writes the file's back. None until a file is opened.
     std::optional<std::int32_t> file_box_tag;
 
     // Menu "File" (equation_files.cpp): "Save as...", "Save" and "Open...".
+    // Save writes the remembered file only while the formula in the window
+    // is the one last opened from or saved to it; for any other it acts as
+    // Save as, the dialog offering the remembered name.
     void File1Click();
     void Save1Click();
     void Open1Click();
+    // Whether Save writes to the remembered file without asking.
+    bool equation_file_applies() const;
     // The bound formula's short record, laid out without the cursor, written
     // to the file at path.
     void write_bound_formula(const QString& path);
@@ -139,4 +152,8 @@ private:
     void key_action(int key, platform::ShiftState shift);
     void draw_cursor();
     void clear_image(int left, int top, int right, int bottom);
+    // "Save as...": the dialog offers start_name (none: an empty name).
+    void save_equation_as(const QString& start_name);
+    // The bound formula is now that of the file name; caption names it.
+    void take_equation_file(const QString& name, const QString& caption);
 };

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sstream>
 #include <string>
@@ -64,15 +65,37 @@ Tequation_write set_equation_write(Tequation_write write)
 
 void Tedit_form::File1Click()
 {
-    guarded(223, QStringLiteral("Error occured saving equation file"), [this] {
-        const QString name = platform::dialogs().save_file(equation_dialog(equation_filter_save));
+    save_equation_as(QString());
+}
+
+void Tedit_form::save_equation_as(const QString& start_name)
+{
+    guarded_file(223, QStringLiteral("-"), QStringLiteral("Error occured saving equation file"), [&] {
+        platform::FileDialogRequest request = equation_dialog(equation_filter_save);
+        if (!start_name.isEmpty()) {
+            request.initial_folder = QFileInfo(start_name).absolutePath();
+            request.file_name = start_name;
+        }
+        const QString name = platform::dialogs().save_file(request);
         if (name.isEmpty())
             return;
         // The name and caption change only once the file is written.
         write_bound_formula(name);
-        equation_file_name = name;
-        set_caption(caption_start + QStringLiteral("(") + name + QStringLiteral(")"));
+        take_equation_file(name, caption_start + QStringLiteral("(") + name + QStringLiteral(")"));
     });
+}
+
+void Tedit_form::take_equation_file(const QString& name, const QString& caption)
+{
+    equation_file_name = name;
+    equation_file_binding = binding;
+    equation_file_caption = caption;
+    set_caption(caption);
+}
+
+bool Tedit_form::equation_file_applies() const
+{
+    return !equation_file_name.isEmpty() && equation_file_binding == binding;
 }
 
 void Tedit_form::write_bound_formula(const QString& path)
@@ -100,11 +123,12 @@ void Tedit_form::write_bound_formula(const QString& path)
 
 void Tedit_form::Save1Click()
 {
-    if (equation_file_name.isEmpty()) {
-        File1Click();
+    // Another formula than the file's is never written over it unasked.
+    if (!equation_file_applies()) {
+        save_equation_as(equation_file_name);
         return;
     }
-    guarded(225,
+    guarded_file(225,
             QStringLiteral("Make sure the directory you are saving to exists and you are not trying to save to a "
                            "write protected file."),
             QStringLiteral("Error occured saving to file"), [this] { write_bound_formula(equation_file_name); });
@@ -121,8 +145,7 @@ void Tedit_form::Open1Click()
         // The whole record first: a file that fails leaves the window as it was.
         std::unique_ptr<Tformula> opened = read_equation_file(name, main_window, this, formula->settings);
         ACClick();
-        set_caption(caption_start + name);
-        equation_file_name = name;
+        take_equation_file(name, caption_start + name);
         Tformula& f = *formula;
         std::swap(f.hyglifs, opened->hyglifs);
         std::swap(f.hyglif_count, opened->hyglif_count);

@@ -4,7 +4,7 @@
 #include "formula/evaluator_steps.h"
 #include "formula/evaluator_sums.h"
 #include "formula/formula.h"
-#include "formula/pass_budget.h"
+#include "mathlib/wait_bound.h"
 #include "formula/rounding.h"
 
 #include "mathlib/circular_kernels.h"
@@ -145,10 +145,16 @@ extended Tformula::run(int& err)
     const Tstep* s = code;
     const Tevaluation_settings& set = *settings;
     const bool relations = relation_mode;
-    // The loop passes of this run, taken from the plot's budget as it ends.
+    // The loop passes of this run count towards the next reading of the
+    // wait's clock; a run past the cap of passes is noted.
     struct Spent {
         long passes = 0;
-        ~Spent() { pass_budget::spend(passes); }
+        ~Spent()
+        {
+            wait_bound::spend(passes);
+            if (passes > max_loop_passes)
+                wait_bound::note_capped();
+        }
     } spent;
     long& passes = spent.passes;
     int flag = 0;
@@ -314,7 +320,7 @@ product: {
         limit_seen_.rounded = rounded_real(upper);
     }
     const extended limit = limit_seen_.rounded;
-    if (!(std::fabs(upper - limit) < set.integer_latitude) || ++passes > pass_budget::cap(max_loop_passes))
+    if (!(std::fabs(upper - limit) < set.integer_latitude) || ++passes > max_loop_passes)
         goto fail;
     const extended term = AT(tail.right);
     extended& control = AT(tail.out);
@@ -430,7 +436,7 @@ quick_sum: {
     bool done = false;
     if (quick_limit_.fits)
         r = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](s, code, pool, quick_limit_.rounded, quick_start,
-                                                              passes, pass_budget::cap(max_loop_passes), at_hand,
+                                                              passes, max_loop_passes, at_hand,
                                                               done);
     if (!done) {
         if (control_pending)
@@ -475,7 +481,7 @@ tested_sum: {
         goto fail;
     // A whole number of at most 2147000000 in size: a double holds it.
     const double whole_limit = static_cast<double>(limit);
-    const long pass_cap = pass_budget::cap(max_loop_passes);
+    const long pass_cap = max_loop_passes;
     const Tstep* const failed = s->kind == kind_fast_sum
                                     ? passes_of<false>(s, code, pool, whole_limit, passes, pass_cap)
                                     : passes_of<true>(s, code, pool, whole_limit, passes, pass_cap);
@@ -653,11 +659,11 @@ bool Tformula::quick_sum_then_last(int& err)
     long passes = 0;
     bool done = false;
     const extended v = quick_loops<Tstep>[s[1].fast >> fast::quick_shift](
-        s, code, pool, quick_limit_.rounded, static_cast<double>(start), passes, pass_budget::cap(max_loop_passes),
+        s, code, pool, quick_limit_.rounded, static_cast<double>(start), passes, max_loop_passes,
         true, done);
     if (!done)
         return false;
-    pass_budget::spend(passes);
+    wait_bound::spend(passes);
     const Tstep* const last = s + 2;
     if (last->right == s->out)
         pool_at(pool, last->left) = v;
@@ -671,6 +677,10 @@ bool Tformula::quick_sum_then_last(int& err)
 
 extended Tformula::run_program(int& err)
 {
+    if (wait_bound::refuses()) {
+        err = 1;
+        return 0;
+    }
     return run<false>(err);
 }
 
@@ -697,11 +707,6 @@ void Tformula::remember_circular_values(bool on)
     }
 }
 
-bool Tformula::has_loops() const
-{
-    return std::any_of(sum_tail_.begin(), sum_tail_.end(), [](unsigned char tail) { return tail != 0; });
-}
-
 __attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, const extended& argument,
                                                                bool cosine)
 {
@@ -721,7 +726,7 @@ __attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, 
 
 void Tformula::evaluate(int& err)
 {
-    if (!compiled_) {
+    if (!compiled_ || wait_bound::refuses()) {
         err = 1;
         return;
     }
@@ -747,6 +752,10 @@ bool Tformula::evaluate_relation(int& err)
         const bool saved;
         ~Restore() { mode = saved; }
     } restore{relation_mode, relation_mode};
+    if (wait_bound::refuses()) {
+        err = 1;
+        return false;
+    }
     relation_mode = true;
     const extended result = run<false>(err);
     return err == 0 && result != 0;
@@ -754,6 +763,10 @@ bool Tformula::evaluate_relation(int& err)
 
 extended Tformula::evaluate_residual(int& err)
 {
+    if (wait_bound::refuses()) {
+        err = 1;
+        return 0;
+    }
     // (The other programs out of line, so that this is a jump to either.)
     if (compiled_ && !straight_.empty() && !(last_left_is_variable_ && formula_kind != formula_kind::implicit)) {
         relation_mode = false;

@@ -121,6 +121,11 @@ public:
         return k >= 0 && k < variable_count ? values[constant_count + k] : 0;
     }
 
+    // Total loop passes allowed to the sums and products of one evaluation.
+    static constexpr long max_loop_passes = 1000000;
+
+    // Every evaluation below fails at once (err 1) past the deadline of the
+    // wait's running scope.
     // Runs the program with its last instruction as "=": a variable on the
     // left (not for kind 7) receives the right side's value, otherwise
     // residual is set. err 1 after any failure.
@@ -137,9 +142,6 @@ public:
     // then, bit for bit. For a scan of a lattice, which meets the value of
     // each column and of each row many times. Off after every compile.
     void remember_circular_values(bool on);
-    // Whether the program has sums or products (whose passes a plot's budget
-    // counts, so that the order of evaluations can matter).
-    bool has_loops() const;
 
     // Typesetting (typeset.cpp). Lays out every glyph from (left, top).
     void layout();
@@ -293,8 +295,6 @@ private:
     template <bool as_equation>
     extended run(int& err);
     bool quick_sum_then_last(int& err);
-    // Total loop passes allowed to the sums and products of one evaluation.
-    static constexpr long max_loop_passes = 1000000;
 
     int variables_count() const { return variables ? variables->count() : 0; }
     static bool is_linking(int code);

@@ -1,5 +1,6 @@
 #include "mathlib/error_unit.h"
 
+#include "mathlib/errors.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 
@@ -279,6 +280,26 @@ bool guarded(int number, const QString& more_info, const QString& message,
     } catch (...) {
     }
     information_box(number, more_info, message);
+    if (recovery)
+        recovery();
+    return false;
+}
+
+bool guarded_file(int number, const QString& more_info, const QString& message,
+                  const std::function<void()>& action, const std::function<void()>& recovery)
+{
+    try {
+        action();
+        return true;
+    } catch (const EInOutError& failure) {
+        const QString reason = QString::fromStdString(failure.what());
+        information_box(number, more_info == no_more_info ? reason : reason + QStringLiteral("\n") + more_info,
+                        message);
+    } catch (const EFatalError&) {
+        throw;
+    } catch (...) {
+        information_box(number, more_info, message);
+    }
     if (recovery)
         recovery();
     return false;

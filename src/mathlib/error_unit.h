@@ -95,3 +95,9 @@ bool guarded(int number, const QString& message, const std::function<void()>& ac
              const std::function<void()>& recovery = {});
 bool guarded(int number, const QString& more_info, const QString& message,
              const std::function<void()>& action, const std::function<void()>& recovery = {});
+
+// guarded, for a handler that reads or writes a file: a file that fails
+// (EInOutError) puts its reason before more_info ("-" gives the reason
+// alone), so that the box says what the system refused.
+bool guarded_file(int number, const QString& more_info, const QString& message,
+                  const std::function<void()>& action, const std::function<void()>& recovery = {});

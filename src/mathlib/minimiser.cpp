@@ -192,6 +192,8 @@ void Toptimize::optimise(int& err, int max_iterations)
             powell_step(err);
             if (err != 0) {
                 x = start;
+                if (halted())
+                    return;
                 information_box(820,
                                 "Try changing some of the dummy variables manually and then re-optimizing. Also "
                                 "make sure your equation does not return errors for different dummy variable "

@@ -96,10 +96,15 @@ public:
     // evaluated. The base objective is a test function of three variables
     // whose minimum 0 lies at (7, 6, 5); it never sets err.
     virtual extended func(Tvector& x, int& err);
+    // Whether the objective failed because its work was stopped from
+    // outside: optimise then goes back to the start without box 820, and
+    // the caller reports the stop.
+    virtual bool halted() const { return false; }
 
     // Minimises from the point in x, leaving the result in x: at most
     // max_iterations calls of powell_step. When a line search reports an
-    // error of the objective, x goes back to the start and box 820 is shown.
+    // error of the objective, x goes back to the start and box 820 is shown
+    // (unless halted).
     void optimise(int& err, int max_iterations);
     // n cycles of line searches along n directions from the identity, each
     // followed by one along the cycle's net displacement.

@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
-#include "formula/pass_budget.h"
+#include "mathlib/wait_bound.h"
 #include "mathlib/error_unit.h"
 
 #include <QToolButton>
@@ -464,8 +464,9 @@ void TForm2::next_pos_second(extended& x, extended& y, int& error, tpointset& gr
 
 void TForm2::new_any_diff_soln(tpointset& graph, bool replot, extended x0, extended y0, extended p0, int order)
 {
-    // A solution traced from a click, as one from a plot, in bounded work.
-    const pass_budget::Tscope passes;
+    // A solution traced from a click, as one from a plot, within the wait's bound.
+    const wait_bound::Tscope wait;
+    const wait_bound::Tevents before = wait_bound::events;
     array_expanded = 0;
     de_pen_reset_needed = false;
     turning_point_warned = false;
@@ -532,6 +533,9 @@ void TForm2::new_any_diff_soln(tpointset& graph, bool replot, extended x0, exten
 
     Tsolution_trace(*this, g, x0, y0, p0, order).run();
 
+    // A solution that the wait cut short says so in its own words.
+    if (note_wait(g, before))
+        return;
     if (g.x_values->size <= few_points && show_de_no_points)
         show_de_no_points =
             !information_box_check(191, no_points_more_info, no_points_message, "Do not show this message again");

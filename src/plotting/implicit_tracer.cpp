@@ -8,6 +8,7 @@
 #include "formula/formula.h"
 #include "mathlib/circular.h"
 #include "mathlib/error_unit.h"
+#include "mathlib/wait_bound.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -272,28 +273,43 @@ void Timplicit_trace::scan()
     std::int64_t rows = 0;
     while (rows < max_rows && form_.y_max - rows * hy > form_.y_min)
         ++rows;
-    if (columns == 0 || rows == 0)
+    // Only cells that meet the window are scanned (with one cell to spare
+    // on each side), where they lie as in the scan of the whole plot area:
+    // a document may declare a plot area far larger than the window.
+    const auto first_cell = [](extended cells, std::int64_t count) {
+        if (!(cells > 1))
+            return std::int64_t{0};
+        return cells >= extended(count) ? count : static_cast<std::int64_t>(std::floor(cells)) - 1;
+    };
+    const auto end_cell = [](extended cells, std::int64_t count) {
+        if (!(cells < extended(count) - 1))
+            return count;
+        return cells <= 0 ? std::int64_t{1} : static_cast<std::int64_t>(std::floor(cells)) + 2;
+    };
+    const std::int64_t first_column = first_cell((form_.getx(0) - form_.x_min) / hx, columns);
+    const std::int64_t end_column = end_cell((form_.getx(form_.width()) - form_.x_min) / hx, columns);
+    const std::int64_t first_row = first_cell((form_.y_max - form_.gety(0)) / hy, rows);
+    const std::int64_t end_row = end_cell((form_.y_max - form_.gety(form_.height())) / hy, rows);
+    if (first_column >= end_column || first_row >= end_row)
         return;
 
     // The corners of a row of cells are shared with its neighbours and with
     // the next row: each is evaluated once, and a cell is tested on what the
     // scan knows of its corners; only a cell whose corners meet or straddle
-    // zero forms its corner points and looks for a root. Where the order of
-    // evaluations cannot matter (no sums or products, whose passes the
-    // plot's budget counts), the corners of a band of rows are evaluated a
-    // column at a time: a sine or cosine of a column's x, or of a line's y,
-    // is then remembered for the others.
-    const std::size_t corners = static_cast<std::size_t>(columns) + 1;
+    // zero forms its corner points and looks for a root. The corners of a
+    // band of rows are evaluated a column at a time: a sine or cosine of a
+    // column's x, or of a line's y, is then remembered for the others.
+    const std::size_t corners = static_cast<std::size_t>(end_column - first_column) + 1;
     std::vector<extended> corner_x(corners);
     for (std::size_t i = 0; i < corners; ++i)
-        corner_x[i] = form_.x_min + static_cast<std::int64_t>(i) * hx;
+        corner_x[i] = form_.x_min + (first_column + static_cast<std::int64_t>(i)) * hx;
     const auto corner_y = [&](std::int64_t j) { return form_.y_max - j * hy; };
     struct Remembering {
         Tformula& f;
         explicit Remembering(Tformula& formula) : f(formula) { f.remember_circular_values(true); }
         ~Remembering() { f.remember_circular_values(false); }
     } remembering(formula_);
-    const std::int64_t band = formula_.has_loops() ? 1 : band_rows;
+    const std::int64_t band = band_rows;
     const std::size_t lines = static_cast<std::size_t>(band) + 1;
     std::vector<extended> band_f(lines * corners), line_y(lines);
     std::vector<Tcorner> band_known(lines * corners);
@@ -310,10 +326,15 @@ void Timplicit_trace::scan()
             }
         }
     };
-    evaluate_band(0, 0, 0);
+    evaluate_band(first_row, 0, 0);
 
-    for (std::int64_t j0 = 0; j0 < rows; j0 += band) {
-        const std::int64_t count = std::min(band, rows - j0);
+    for (std::int64_t j0 = first_row; j0 < end_row; j0 += band) {
+        // Past the wait's deadline the rest of the scan is not made.
+        if (wait_bound::stop_here()) {
+            stopped_ = true;
+            return;
+        }
+        const std::int64_t count = std::min(band, end_row - j0);
         evaluate_band(j0, 1, count);
         for (std::int64_t j = j0; j < j0 + count; ++j) {
             const std::size_t line = static_cast<std::size_t>(j - j0) * corners;
@@ -557,6 +578,9 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
                 along = (L_ / prev_length) * prev;
             int err = 0;
             form_.backup_re_centre(p.x, p.y, graph_, p_old.x, p_old.y, along.x, along.y, err);
+            // Past the wait's deadline nothing more evaluates: the scan ends.
+            if (err != 0 && wait_bound::stop_here())
+                return Tpass_end::stopped;
             if (err == 1)
                 information_box(181, continuation_more_info, continuation_message);
             if (err != 0)
@@ -762,6 +786,11 @@ void TForm2::backup_re_centre(extended& x, extended& y, tpointset& graph, extend
             return;
         }
 
+        // Past the wait's deadline every sample fails: the search ends.
+        if (wait_bound::stop_here()) {
+            error = 2;
+            return;
+        }
         n += circle_more_samples;
         if (crossings.size() > 2 || r > r0) {
             shrinking /= circle_shrink;

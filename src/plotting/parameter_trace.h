@@ -8,6 +8,7 @@
 // is reported.
 
 #include "mathlib/extended.h"
+#include "mathlib/wait_bound.h"
 
 #include <QString>
 
@@ -101,5 +102,7 @@ private:
 
     int last_drawn_status_ = 6;
     bool have_first_step_ = false;
+    // Refusals of the wait before the trace: a trace cut short reports no span.
+    const long refused_before_ = wait_bound::events.refused;
     extended x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, d12_ = 0;
 };

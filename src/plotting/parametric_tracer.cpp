@@ -189,6 +189,8 @@ bool Tparameter_trace::closes_loop(extended v, extended step, extended end)
 
 void Tparameter_trace::report_visible_span(extended start, extended end)
 {
+    if (wait_bound::events.refused != refused_before_)
+        return; // the plot says that it was stopped
     const Tintdata& status = *graph_.pen_status;
     const Trealdata& t = *graph_.t_values;
     const std::int32_t n = std::min(status.size, t.size);

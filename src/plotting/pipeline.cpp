@@ -2,8 +2,8 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
-#include "formula/pass_budget.h"
 #include "mathlib/error_unit.h"
+#include "mathlib/wait_bound.h"
 #include "platform/cursors.h"
 #include "plotting/random.h"
 
@@ -104,8 +104,18 @@ void TForm2::new_parametric_pointset(tpointset& graph, bool erase_first)
 bool TForm2::general_plot(tpointset& graph, int replot_flag)
 {
     Tbusy_cursor busy(*this);
-    // The sums of one plot make a bounded number of passes between them.
-    const pass_budget::Tscope passes;
+    // Within the wait of the command that plots it; a plot cut short says so.
+    const wait_bound::Tscope wait;
+    const wait_bound::Tevents before = wait_bound::events;
+    struct Note {
+        TForm2& form;
+        const tpointset& graph;
+        const wait_bound::Tevents& before;
+        ~Note() { form.note_wait(graph, before); }
+    } note{*this, graph, before};
+    // The next paint evaluates what a plot computes afresh.
+    graph.cut_shading.reset();
+    graph.cut_field.reset();
     try {
         if (graph.is_partner)
             return false; // its points live in the first graph of the pair

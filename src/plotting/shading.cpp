@@ -2,8 +2,8 @@
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "formula/formula.h"
-#include "formula/pass_budget.h"
 #include "mathlib/maths95.h"
+#include "mathlib/wait_bound.h"
 #include "plotting/shading_lattice.h"
 
 #include <cmath>
@@ -19,7 +19,12 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     if (!f.can_evaluate())
         return; // no lattice point could evaluate
 
-    const pass_budget::Tscope passes; // the same dots at every paint
+    const wait_bound::Tscope wait;
+    const wait_bound::Tevents before = wait_bound::events;
+    // A shading cut short by the wait is drawn as far as it got.
+    const std::vector<std::uint8_t>* const cut = graph.cut_shading.get();
+    std::vector<std::uint8_t> results;
+    bool cut_now = false;
     const int kind = f.formula_kind;
     const platform::Colour colour = erase ? platform::clWhite : graph.pen.colour;
     constexpr extended to_degrees = 180 / 3.14159265358979323846L;
@@ -39,17 +44,33 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     // set_point (false: the point is skipped); dot draws a dot, gap marks a
     // lattice point without one (and the end of a row).
     const auto shade = [&](auto&& set_point, auto&& dot, auto&& gap) {
+        std::size_t at = 0;
         for_each_lattice_position(height(), graph.shade_dy, spacing, [&](std::int32_t py) {
+            if (cut ? at >= cut->size() : cut_now)
+                return;
             const extended y = gety(py);
             for (const Tcolumn& column : columns) {
-                maths_error = 0;
-                if (!set_point(column.x, y)) {
-                    gap();
-                    continue;
+                bool shaded = false;
+                if (cut) {
+                    if (at >= cut->size())
+                        break;
+                    shaded = (*cut)[at] != 0;
+                } else {
+                    maths_error = 0;
+                    if (set_point(column.x, y)) {
+                        const long refused = wait_bound::events.refused;
+                        int err = 0;
+                        const bool holds = f.evaluate_relation(err);
+                        if (wait_bound::events.refused != refused) {
+                            cut_now = true;
+                            break;
+                        }
+                        shaded = err == 0 && holds == shade_true_region;
+                    }
+                    results.push_back(shaded ? 1 : 0);
                 }
-                int err = 0;
-                const bool holds = f.evaluate_relation(err);
-                if (err == 0 && holds == shade_true_region)
+                ++at;
+                if (shaded)
                     dot(column.px, py);
                 else
                     gap();
@@ -94,5 +115,9 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
         shade_kind([&](std::int32_t px, std::int32_t py) { run.dot(px, py, colour); }, [&] { run.end(); });
     } else {
         shade_kind([&](std::int32_t px, std::int32_t py) { canvas.pixel(px, py, colour); }, [] {});
+    }
+    if (cut_now) {
+        graph.cut_shading = std::make_unique<std::vector<std::uint8_t>>(std::move(results));
+        note_wait(graph, before);
     }
 }

@@ -8,6 +8,7 @@
 #include "formula/formula.h"
 #include "mathlib/error_unit.h"
 #include "mathlib/number_format.h"
+#include "mathlib/wait_bound.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -47,6 +48,11 @@ Trmsopt::Trmsopt(std::int32_t size, TForm2& form) : Toptimize(size, &form) {}
 TForm2& Trmsopt::window() const
 {
     return static_cast<TForm2&>(*form);
+}
+
+bool Trmsopt::halted() const
+{
+    return wait_bound::events.refused != refused_before;
 }
 
 extended Trmsopt::func(Tvector& trial, int& err)
@@ -130,6 +136,7 @@ void TForm2::show_sum_R_squared(tpointset* graph)
         return;
     }
     int error = 0;
+    const wait_bound::Tunbounded shown; // a few evaluations, never cut by a plot's wait
     const extended ms = calc_ms_dev(graph, error);
     const QString value = error != 0 ? QStringLiteral("error") : format_general_qs(std::sqrt(ms), 8);
     set_status_text(2, QStringLiteral("r.m.s. dev = ") + value);
@@ -152,6 +159,9 @@ void TForm2::powellClick()
     guarded(
         155, "Error occured fitting graph to scatter points",
         [this] {
+            // The fit and the recalculation after it within one wait; the
+            // fit takes at most half of it.
+            const wait_bound::Tscope wait;
             set_hourglass();
             rubout_green();
             tpointset* graph = fit_pointset;
@@ -193,7 +203,13 @@ void TForm2::powellClick()
             for (std::int32_t k = 0, j = 1; k < count; ++k)
                 if ((*fit_mask)[k] == 1)
                     x.put(j++, (*graph->var_snapshot)[k]);
-            optimiser->optimise(maths_error, 12);
+            bool stopped = false;
+            {
+                const wait_bound::Tscope fitting(wait_bound::allowance_ns / 2);
+                optimiser->refused_before = wait_bound::events.refused;
+                optimiser->optimise(maths_error, 12);
+                stopped = optimiser->halted();
+            }
 
             // The result into the variables and into the snapshot of every
             // graph that uses them (after a failure x holds the start values
@@ -220,6 +236,12 @@ void TForm2::powellClick()
             refresh_calc(true);
             show_sum_R_squared();
             stop_hourglass();
+            if (stopped)
+                information_box(199,
+                                "So that the window keeps answering, Kurvex spends about a second on a fit. The "
+                                "dummy variables keep the values they had before. Fewer terms in the graph's sums "
+                                "make the fit faster.",
+                                "The fit was stopped: the graph takes too long to calculate");
         },
         [this] { stop_hourglass(); });
 }

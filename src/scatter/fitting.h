@@ -17,6 +17,11 @@ public:
     // order; the result is that graph's mean squared deviation, its error
     // flag in err and in the window's maths_error.
     extended func(Tvector& trial, int& err) override;
+    // Whether the wait's deadline refused an evaluation since the fit began.
+    bool halted() const override;
+
+    // Refusals of the wait when the fit began.
+    long refused_before = 0;
 
 private:
     TForm2& window() const;

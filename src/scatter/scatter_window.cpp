@@ -340,15 +340,18 @@ void TScatter2Form::paintdata()
     }
 }
 
+void TScatter2Form::show_points()
+{
+    calc_stats();
+    const std::int32_t n = Form2 ? Form2->scatter_count() : 0;
+    Label14->move(Label14->x(), row_height * n + table_top);
+    paintdata();
+}
+
 void TScatter2Form::FormActivate()
 {
     erase_green();
-    guarded(403, message_activate, [this] {
-        calc_stats();
-        const std::int32_t n = Form2 ? Form2->scatter_count() : 0;
-        Label14->move(Label14->x(), row_height * n + table_top);
-        paintdata();
-    });
+    guarded(403, message_activate, [this] { show_points(); });
 }
 
 void TScatter2Form::send_points()
@@ -441,6 +444,8 @@ void TScatter2Form::OpenButtonClick()
         Form2->scatter_y = std::move(ys);
         setWindowTitle(open_caption_start + name);
         file_name = name;
+        // The file dialog's closing need not activate the window again.
+        show_points();
         send_points();
     });
 }

@@ -55,7 +55,8 @@ public:
     void FormActivate();
     // Hands the points to the main window as Send does, unguarded.
     void FormDeactivate();
-    // Box 409 on failure; the old points stay.
+    // Box 409 on failure, the old points staying; otherwise the new points
+    // are shown at once, as an activation shows them, and sent.
     void OpenButtonClick();
     // Box 408; with no file name as Save as.
     void SaveButtonClick();
@@ -82,6 +83,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The statistics, Label14 under the table and the table of the points now.
+    void show_points();
     void send_points();
     void erase_green();
     // The points written to the point file name; a failure is reported in

@@ -3,11 +3,17 @@
 #include "files/disk_helpers.h"
 #include "files/document_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -223,6 +229,13 @@ TEST_F(DocumentCommands, ReadOnlyFolderGives153AndKeepsTheOldFile)
     script.expect_save_file(folder.old_path()).expect_information_box(153);
     form->Saveas1->trigger();
     script.verify();
+    // The box says what the system refused, then the advice.
+    const QString refused = QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? EROFS : EACCES));
+    EXPECT_EQ(script.information_boxes().at(0).more_info.toStdString(),
+              ("Cannot create the document file: " + refused +
+               "\nMake sure the directory you are saving to exists and you are not trying to save to a write "
+               "protected file.")
+                  .toStdString());
     EXPECT_EQ(contents(folder.old_path()), "the old document\n");
     EXPECT_TRUE(form->file_name.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Kurvex");
@@ -246,6 +259,26 @@ TEST_F(DocumentCommands, WriteFailingPartWayKeepsTheOldFile)
     set_document_write(previous);
     script.verify();
     EXPECT_EQ(contents(path("doc.tl2")), saved);
+}
+
+// A name as long as the folder takes: Save as, a change, and Save writes
+// the change without a box; the name is not lengthened on the way.
+TEST_F(DocumentCommands, TheLongestNameCanBeSavedAgain)
+{
+    const long longest = ::pathconf(QFile::encodeName(home.path()).constData(), _PC_NAME_MAX);
+    const QString name = path(QString(int(longest) - 4, QLatin1Char('d')) + ".tl2");
+    new_equation("y=x");
+    support::ScriptedDialogs script;
+    script.expect_save_file(name);
+    form->Saveas1->trigger();
+    script.verify();
+    EXPECT_EQ(contents(name), document());
+    new_equation("y=2x");
+    form->Save1->trigger();
+    script.verify();
+    EXPECT_TRUE(script.information_boxes().empty());
+    EXPECT_EQ(contents(name), document());
+    EXPECT_EQ(form->file_name, name);
 }
 
 TEST_F(DocumentCommands, PlacementCommand)

@@ -1,7 +1,9 @@
 #include "app/main_window_fixture.h"
 #include "app/pointset.h"
+#include "files/disk_helpers.h"
 #include "files/document_file.h"
 #include "files/picture_render.h"
+#include "mathlib/whole_files.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 #include "shapes/chalk.h"
@@ -14,10 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -34,6 +41,31 @@ int mode_of(const QString& path)
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
     return static_cast<int>(info.st_mode & 07777);
 }
+
+bool is_link(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void make_link(const QString& target, const QString& name)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()), 0)
+        << name.toStdString();
+}
+
+// The hook run just before a written file takes its name, removed with
+// the object.
+class BeforeReplace {
+public:
+    explicit BeforeReplace(Tbefore_replace hook) { set_before_replace(std::move(hook)); }
+    ~BeforeReplace() { set_before_replace({}); }
+    BeforeReplace(const BeforeReplace&) = delete;
+    BeforeReplace& operator=(const BeforeReplace&) = delete;
+};
+
+const QString save_advice = QStringLiteral(
+    "Make sure the directory you are saving to exists and you are not trying to save to a write protected file.");
 
 class Slides : public support::MainWindowTest {
 protected:
@@ -77,7 +109,7 @@ protected:
         button->click();
         script.verify();
         ASSERT_EQ(script.information_boxes().size(), 1u);
-        EXPECT_EQ(script.information_boxes()[0].more_info, more_info);
+        EXPECT_EQ(script.information_boxes()[0].more_info.toStdString(), more_info.toStdString());
         EXPECT_EQ(form->page_number, page_before);
         EXPECT_EQ(document(), before);
         EXPECT_EQ(form->frameBtn->text(), "0");
@@ -173,6 +205,166 @@ TEST_F(Slides, LinksAndFilesOfOtherUsersAreRefused)
     }
     if (!root)
         GTEST_SKIP() << "only root can give a file to another user";
+}
+
+// Another user who puts a link at the page's or the frame's name after it
+// was checked, the moment before it is written, gets nothing: the link is
+// replaced by the new file and the file it names keeps its bytes. Pages
+// folders of every mode that is used.
+TEST_F(Slides, ALinkPutAtTheNameAfterItsCheckIsReplaced)
+{
+    const QString precious = home.path() + "/precious.tl2";
+    for (const int mode : {0700, 0750, 0775, 01777}) {
+        for (const bool frame : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (frame ? " frame" : " page"));
+            support::put(precious, "the teacher's lesson\n");
+            make_pages_folder();
+            ASSERT_EQ(::chmod(QFile::encodeName(pages()).constData(), static_cast<mode_t>(mode)), 0);
+            form->page_number = 1;
+            form->ReZerocaption1->trigger();
+            const QString name = frame ? pages() + "/dir1/frame0.jpg" : page(1);
+            std::vector<QString> planted;
+            {
+                const BeforeReplace plant([&](const QString& target) {
+                    planted.push_back(target);
+                    make_link(precious, target);
+                });
+                support::ScriptedDialogs script;
+                if (frame)
+                    form->frameBtn->click();
+                else
+                    form->forward_btn->click();
+                script.verify();
+            }
+            EXPECT_EQ(planted, std::vector<QString>{name});
+            EXPECT_EQ(contents(precious), "the teacher's lesson\n");
+            EXPECT_FALSE(is_link(name));
+            if (frame) {
+                EXPECT_FALSE(QImage(name, "JPG").isNull());
+                EXPECT_EQ(form->frameBtn->text(), "1");
+            } else {
+                EXPECT_EQ(contents(name), document());
+                EXPECT_EQ(form->page_number, 2);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(pages()).constData(), 0700), 0);
+            ASSERT_TRUE(QDir(pages()).removeRecursively());
+        }
+    }
+}
+
+// A frame folder that is a link, to a folder of the user's own too, is
+// refused: nothing is written where it leads.
+TEST_F(Slides, AFrameFolderThatIsALinkIsRefused)
+{
+    make_pages_folder();
+    const QString documents = home.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    support::put(documents + "/frame0.jpg", "a photograph");
+    make_link(documents, pages() + "/dir1");
+    expect_refused(form->frameBtn, 352, "The folder " + pages() + "/dir1 is a symbolic link.");
+    EXPECT_EQ(contents(documents + "/frame0.jpg"), "a photograph");
+    EXPECT_EQ(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"frame0.jpg"});
+    if (::geteuid() == 0) {
+        // A frame folder of another user.
+        ASSERT_TRUE(QFile::remove(pages() + "/dir1"));
+        ASSERT_TRUE(QDir().mkdir(pages() + "/dir1"));
+        ASSERT_EQ(::chown(QFile::encodeName(pages() + "/dir1").constData(), 65534, 65534), 0);
+        expect_refused(form->frameBtn, 352, "The folder " + pages() + "/dir1 belongs to another user.");
+        EXPECT_TRUE(QDir(pages() + "/dir1").isEmpty());
+    }
+}
+
+// A next page that cannot be read is refused with box 152, whose more-info
+// names the reason; the page just written stays and the step goes no
+// further. A dangling link counts as a page that stands there.
+TEST_F(Slides, ANextPageThatCannotBeReadSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& next)> make;
+        std::function<QString(const QString& next)> more_info;
+    };
+    const std::vector<Case> cases = {
+        {"dangling link", [&](const QString& next) { make_link(home.path() + "/nothing.tl2", next); },
+         [](const QString& next) { return "The file " + next + " is a symbolic link."; }},
+        {"link to a page", [&](const QString& next) {
+             support::put(home.path() + "/other.tl2", document());
+             make_link(home.path() + "/other.tl2", next);
+         },
+         [](const QString& next) { return "The file " + next + " is a symbolic link."; }},
+        {"folder", [](const QString& next) { ASSERT_TRUE(QDir().mkdir(next)); },
+         [](const QString& next) { return next + " is not a file."; }},
+        {"fifo", [](const QString& next) { ASSERT_EQ(::mkfifo(QFile::encodeName(next).constData(), 0600), 0); },
+         [](const QString& next) { return next + " is not a file."; }},
+        {"too large",
+         [](const QString& next) {
+             QFile big(next);
+             ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(big.resize(document_file_size_limit + 1));
+         },
+         [](const QString& next) {
+             return "Cannot read the page file " + next + ": Document file too large\n" + save_advice;
+         }},
+        {"damaged",
+         [](const QString& next) {
+             ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KURVEX_TEST_DATA") + "/damaged_document.tl2", next));
+         },
+         [](const QString& next) { return "Cannot read the page file " + next + ": Invalid numeric format"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Clear1Click();
+        ASSERT_TRUE(QDir(pages()).removeRecursively());
+        make_pages_folder();
+        form->page_number = 1;
+        new_equation("y=x");
+        c.make(page(2));
+        const QByteArray before = document();
+        support::ScriptedDialogs script;
+        script.expect_information_box(152);
+        form->forward_btn->click();
+        script.verify();
+        ASSERT_EQ(script.information_boxes().size(), 1u);
+        EXPECT_TRUE(script.information_boxes()[0].more_info.startsWith(c.more_info(page(2))))
+            << script.information_boxes()[0].more_info.toStdString();
+        EXPECT_EQ(form->page_number, 1);
+        EXPECT_EQ(document(), before);
+        EXPECT_EQ(contents(page(1)), before);
+    }
+    if (::geteuid() != 0) {
+        // No permission to read it.
+        support::put(page(2), document());
+        ASSERT_EQ(::chmod(QFile::encodeName(page(2)).constData(), 0), 0);
+        expect_refused(form->forward_btn, 152,
+                       "Cannot open the page file " + page(2) + ": " + QString::fromLocal8Bit(std::strerror(EACCES)) +
+                           "\n" + save_advice);
+    }
+}
+
+// A page that the system refuses to write gives its reason: a pages folder
+// on a disk that is full.
+TEST_F(Slides, APageThatCannotBeWrittenSaysWhy)
+{
+    make_pages_folder();
+    const QByteArray folder = QFile::encodeName(pages());
+    if (::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    {
+        QFile filler(pages() + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    new_equation("y=x");
+    expect_refused(form->forward_btn, 152,
+                   "Cannot write the document file: " + QString::fromLocal8Bit(std::strerror(ENOSPC)) + "\n" +
+                       save_advice);
+    // Nothing of the write is left beside the filler.
+    EXPECT_EQ(QDir(pages()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"filler"});
+    ASSERT_EQ(::umount2(folder.constData(), MNT_DETACH), 0);
 }
 
 TEST_F(Slides, PageNumberIsTheFirstMissingPage)

@@ -1,3 +1,4 @@
+#include "app/main_window_fixture.h"
 #include "formula/editor_window.h"
 #include "formula/equation_files.h"
 #include "formula/formula.h"
@@ -10,12 +11,16 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/mount.h>
 #include <tuple>
@@ -346,7 +351,9 @@ TEST_F(EquationFiles, SaveIntoAMissingFolderFailsWithItsBox)
     script.expect_save_file(path).expect_information_box(223);
     form.Saveas1->trigger();
     EXPECT_EQ(script.information_boxes().at(0).message, "Error occured saving equation file");
-    EXPECT_EQ(script.information_boxes().at(0).more_info, "-");
+    // The more-info gives the system's reason.
+    EXPECT_EQ(script.information_boxes().at(0).more_info,
+              "Cannot create the equation file: " + QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(QFile::exists(path));
     // The name and caption are those of the last file written.
     EXPECT_EQ(form.equation_file_name, kept);
@@ -359,8 +366,9 @@ TEST_F(EquationFiles, SaveIntoAMissingFolderFailsWithItsBox)
     form.Save1->trigger();
     EXPECT_EQ(script.information_boxes().at(1).message, "Error occured saving to file");
     EXPECT_EQ(script.information_boxes().at(1).more_info,
-              "Make sure the directory you are saving to exists and you are not trying to save to a write "
-              "protected file.");
+              "Cannot write the equation file: " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+                  "\nMake sure the directory you are saving to exists and you are not trying to save to a write "
+                  "protected file.");
 }
 
 TEST_F(EquationFiles, FailedSaveLeavesTheOldFileByteForByte)
@@ -386,6 +394,15 @@ TEST_F(EquationFiles, FailedSaveLeavesTheOldFileByteForByte)
         form.Save1->trigger();
         form.Saveas1->trigger();
         EXPECT_EQ(script.information_box_numbers(), (std::vector<int>{225, 223}));
+        // Each box says what the system refused.
+        const auto said = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+        const QString reason = means == "read-only tmpfs"                   ? said(EROFS)
+                               : means == "full tmpfs"                      ? said(ENOSPC)
+                               : means == "folder without write permission" ? said(EACCES)
+                                                                            : QStringLiteral("bytes were taken");
+        for (const auto& box : script.information_boxes()) {
+            EXPECT_TRUE(box.more_info.contains(reason)) << box.more_info.toStdString();
+        }
         EXPECT_EQ(contents(path), old);
         QStringList after = failing.entries();
         after.removeAll("filler");
@@ -393,6 +410,142 @@ TEST_F(EquationFiles, FailedSaveLeavesTheOldFileByteForByte)
         expected.removeAll("filler");
         EXPECT_EQ(after, expected); // no half-written file left beside it
     }
+}
+
+// A formula bound to the window again, or another formula bound after the
+// file was saved, is not the file's: Save asks, offering the name, and the
+// caption names no file until one is written.
+TEST_F(EquationFiles, SaveOfAnotherFormulaAsksOfferingTheName)
+{
+    type("y=x^2]");
+    const QString parabola = file("parabola.eqn");
+    save_as(parabola);
+    const QByteArray saved = contents(parabola);
+    Tformula other(0, 0, 24, &main, &main, &vars);
+    for (Tformula* bound : {&other, &formula}) {
+        SCOPED_TRACE(bound == &other ? "another formula" : "the same formula bound again");
+        form.setup_form(&main, bound, 0, &main);
+        EXPECT_FALSE(form.equation_file_applies());
+        EXPECT_EQ(form.caption(), Tedit_form::default_caption);
+        type("y=x");
+        support::ScriptedDialogs script;
+        script.expect_save_file("");
+        form.Save1->trigger();
+        script.verify();
+        ASSERT_EQ(script.file_requests().size(), 1u);
+        EXPECT_EQ(script.file_requests()[0].file_name, parabola);
+        EXPECT_EQ(script.file_requests()[0].filter, "Equations |*.eqn");
+        EXPECT_EQ(platform::dialog_folder(script.file_requests()[0]), folder.path());
+        EXPECT_EQ(contents(parabola), saved);
+        EXPECT_EQ(form.caption(), Tedit_form::default_caption);
+    }
+    // A name chosen there is the file of the formula from then on.
+    const QString line = file("line.eqn");
+    {
+        support::ScriptedDialogs script;
+        script.expect_save_file(line);
+        form.Save1->trigger();
+    }
+    EXPECT_EQ(form.caption(), "Equation editor (" + line + ")");
+    type("+1");
+    {
+        support::ScriptedDialogs no_prompts;
+        form.Save1->trigger();
+    }
+    EXPECT_EQ(contents(line), file_record_of(formula, form, formula.box.tag));
+    EXPECT_EQ(contents(parabola), saved);
+}
+
+// A name as long as the folder takes: Save as, a change, and Save writes
+// the change without a box.
+TEST_F(EquationFiles, TheLongestNameCanBeSavedAgain)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
+    const QString path = file(QString(int(longest) - 4, QLatin1Char('e')) + ".eqn");
+    type("y=2x");
+    save_as(path);
+    ASSERT_EQ(contents(path), file_record_of(formula, form, formula.box.tag));
+    type("+1");
+    support::ScriptedDialogs no_prompts;
+    form.Save1->trigger();
+    EXPECT_EQ(contents(path), file_record_of(formula, form, formula.box.tag));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+}
+
+// The lesson's own path: the entry window shown by "Enter new equation".
+class EquationFilesInTheLesson : public support::MainWindowTest {
+protected:
+    // Enters an equation, working the entry window first.
+    void new_equation_with(support::ScriptedDialogs& script, const std::function<void(Tedit_form&)>& work,
+                           const std::string& keys)
+    {
+        script.expect_modal("Tedit_form", [work, keys](QWidget& window) {
+            auto& entry = static_cast<Tedit_form&>(window);
+            support::type_formula(entry, keys);
+            work(entry);
+            entry.enterClick();
+        });
+        form->Formula1->trigger();
+    }
+};
+
+TEST_F(EquationFilesInTheLesson, SaveOfANewEquationKeepsTheFileSavedBefore)
+{
+    const QString parabola = home.path() + "/parabola.eqn";
+    {
+        support::ScriptedDialogs script;
+        script.allow_information_boxes();
+        new_equation_with(
+            script,
+            [&](Tedit_form& entry) {
+                script.expect_save_file(parabola);
+                entry.Saveas1->trigger();
+                EXPECT_EQ(entry.caption(), "Equation editor (" + parabola + ")");
+            },
+            "y=x^2]");
+        script.verify();
+    }
+    const QByteArray saved = contents(parabola);
+    ASSERT_FALSE(saved.isEmpty());
+    {
+        // Save of the next equation asks; cancelled, it writes nothing.
+        support::ScriptedDialogs script;
+        script.allow_information_boxes();
+        new_equation_with(
+            script,
+            [&](Tedit_form& entry) {
+                EXPECT_EQ(entry.caption(), Tedit_form::default_caption);
+                script.expect_save_file("");
+                entry.Save1->trigger();
+            },
+            "y=x");
+        script.verify();
+        ASSERT_EQ(script.file_requests().size(), 1u);
+        EXPECT_EQ(script.file_requests()[0].file_name, parabola);
+    }
+    EXPECT_EQ(contents(parabola), saved);
+    EXPECT_EQ(form->pointsets.count(), 2);
+    {
+        // A formula opened from the file is the file's: Save writes it.
+        support::ScriptedDialogs script;
+        script.allow_information_boxes();
+        new_equation_with(
+            script,
+            [&](Tedit_form& entry) {
+                script.expect_open_file(parabola);
+                entry.Open1->trigger();
+                support::type_formula(entry, "+1");
+                entry.Save1->trigger();
+                EXPECT_EQ(entry.caption(), "Equation editor " + parabola);
+            },
+            "");
+        script.verify();
+        EXPECT_EQ(script.file_requests().size(), 1u);
+    }
+    EXPECT_NE(contents(parabola), saved);
+    std::unique_ptr<Tformula> back = read_equation_file(parabola, nullptr, nullptr, nullptr);
+    back->variables = &form->variables;
+    EXPECT_EQ(support::describe_formula(*back), "y=x^[2]+1");
 }
 
 } // namespace

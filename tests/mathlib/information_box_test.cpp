@@ -1,4 +1,5 @@
 #include "mathlib/error_unit.h"
+#include "mathlib/errors.h"
 
 #include "support/scripted_dialogs.h"
 
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -327,6 +330,42 @@ TEST(Guarded, CompletedActionShowsNothing)
     script.expect_information_box(131);
     EXPECT_FALSE(guarded(131, "without a recovery step", [] { throw std::logic_error("x"); }));
     EXPECT_EQ(script.information_box_numbers(), std::vector<int>{131});
+}
+
+// A file that fails says its reason before the advice; any other failure
+// shows the advice alone, and a fatal error passes through.
+TEST(Guarded, AFileFailureGivesItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        QString more_info;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"file, with advice", [] { throw EInOutError("Cannot write the document file: Disk full"); }, "Check it.",
+         "Cannot write the document file: Disk full\nCheck it."},
+        {"file, no advice", [] { throw EInOutError("Cannot create the equation file: Read-only file system"); },
+         "-", "Cannot create the equation file: Read-only file system"},
+        {"another failure", [] { throw ERangeError(); }, "Check it.", "Check it."},
+        {"not an exception of ours", [] { throw 42; }, "-", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs script;
+        script.expect_information_box(152);
+        int recovered = 0;
+        EXPECT_FALSE(guarded_file(152, c.more_info, "Error occured saving to file", c.action, [&] { ++recovered; }));
+        EXPECT_EQ(recovered, 1);
+        ASSERT_EQ(script.information_boxes().size(), 1u);
+        EXPECT_EQ(script.information_boxes()[0].message, "Error occured saving to file");
+        EXPECT_EQ(script.information_boxes()[0].more_info.toStdString(), c.shown.toStdString());
+    }
+    ScriptedDialogs script;
+    EXPECT_TRUE(guarded_file(152, "-", "x", [] {}));
+    script.expect_fatal("Impossible state");
+    EXPECT_THROW(guarded_file(152, "-", "x", [] { fatal_error("Impossible state"); }), EFatalError);
+    EXPECT_TRUE(script.information_boxes().empty());
 }
 
 TEST(FatalError, ShowsTheAbortDialogAndThrowsInTests)

@@ -5,7 +5,6 @@
 #include "plot_fixture.h"
 #include "plotting/reference_implicit_tracer.h"
 
-#include "formula/pass_budget.h"
 #include "platform/canvas.h"
 
 #include <QImage>
@@ -221,36 +220,28 @@ TEST_F(ImplicitIdentity, AStoppedScanStopsAsBefore)
 
 namespace {
 
-// A sum whose passes spend the plot's budget part of the way down the view:
-// where the budget ends depends on the order the corners are evaluated in,
-// which therefore stays the earlier one, row by row.
-TEST_F(ImplicitIdentity, ABudgetSpentPartWayScansAsBefore)
+// Curves whose sums make many passes: plotted as the command plots them,
+// within the wait, they trace whole and as before (the trace drawn again
+// from its stored points in copy mode puts down the same pixels).
+TEST_F(ImplicitIdentity, LongSumsWithinTheWaitTraceWholeAsBefore)
 {
-    set_view(800, 600, -6, 6, -4, 4);
-    form.implicit_scan_interval = 10;
-    const std::string circle = "x^[2]+y^[2]={sum}[k=1][1100](4/1100)";
-    std::size_t unbounded = 0;
-    {
-        const pass_budget::Tscope budget(LONG_MAX / 2);
-        unbounded = run(circle, [this](tpointset& g) { form.xy(g); }).x.size();
-    }
-    ASSERT_GT(unbounded, 100u);
-    bool cut = false;
-    // 100 passes of each evaluation count: budgets of 400 .. 3200 evaluations.
-    for (long evaluations : {400, 800, 1200, 1600, 2000, 2400, 2800, 3200}) {
-        SCOPED_TRACE("budget of " + std::to_string(evaluations) + " evaluations");
-        const pass_budget::Tscope budget(evaluations * 100);
-        const Ttrace now = run(circle, [this](tpointset& g) { form.xy(g); });
-        const pass_budget::Tscope again(evaluations * 100);
+    struct Case {
+        int width, height, interval;
+    };
+    const std::string circle = "x^[2]+y^[2]={sum}[k=1][2000](4/2000)";
+    for (const Case c : {Case{800, 600, 10}, Case{400, 300, 2}}) {
+        SCOPED_TRACE("interval " + std::to_string(c.interval));
+        set_view(c.width, c.height, -6, 6, -4, 4);
+        form.implicit_scan_interval = c.interval;
+        const Ttrace now = run(circle, [this](tpointset& g) { form.general_plot(g, 0); });
         const Ttrace before = run(circle, [this](tpointset& g) { reference::implicit_trace(form, g); });
+        ASSERT_GT(before.x.size(), 200u);
         EXPECT_EQ(now.x.size(), before.x.size());
         EXPECT_EQ(first_difference(now.x, before.x), -1) << "x";
         EXPECT_EQ(first_difference(now.y, before.y), -1) << "y";
         EXPECT_EQ(now.links, before.links);
         EXPECT_TRUE(now.picture == before.picture) << "the pictures differ";
-        cut = cut || (now.x.size() > 0 && now.x.size() < unbounded);
     }
-    EXPECT_TRUE(cut) << "no budget ended within the circle";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "plot_fixture.h"
 
-#include "formula/pass_budget.h"
+#include "mathlib/wait_bound.h"
+#include "support/test_clock.h"
+
 #include "platform/cursors.h"
 #include "plotwindow/papercanvas.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <climits>
@@ -331,115 +334,151 @@ Stored stored(const tpointset& g)
     return s;
 }
 
-TEST_F(Pipeline, AHugeSumKeepsThePointsTracedBeforeThePlotsPassesRanOut)
+TEST_F(Pipeline, AHugeSumKeepsThePointsTracedBeforeTheDeadline)
 {
-    // 100 000 passes a point, each within the cap of one evaluation; the
-    // plot's passes last for about 40 points of the 801 columns.
+    // 100 000 passes a point: every evaluation reads the clock, which moves
+    // on a tenth of the allowance at each reading.
     const std::string notation = "y={sum}[k=0][99999](kk+x)";
-    constexpr long per_point = 100000;
-    const long outside = pass_budget::open_passes;
-    tpointset& g = plot(notation);
-    const int n = g.x_values->size;
-    EXPECT_GT(n, 0);
-    EXPECT_LE(n, pass_budget::plot_passes / (per_point - pass_budget::free_passes));
-    // Outside the plot the budget is as it was.
-    EXPECT_EQ(pass_budget::open_passes, outside);
-
-    // Every point traced is the formula's value there, from the left edge on.
-    std::unique_ptr<Tformula> direct(formula(notation));
-    ASSERT_GT(n, 0);
-    EXPECT_EQ((*g.x_values)[0], form.getx(0));
-    for (int i = 0; i < n; ++i) {
-        direct->set_variable(variable_index::x, (*g.x_values)[i]);
-        int err = 0;
-        direct->evaluate(err);
-        ASSERT_EQ(err, 0) << i;
-        EXPECT_EQ((*g.y_values)[i], direct->variable_value(variable_index::y)) << i;
+    set_view(200, 150, -6, 6, -4, 4);
+    script.allow_information_boxes();
+    int n = 0;
+    Stored first;
+    {
+        const support::ClockSteps clock(wait_bound::allowance_ns / 10);
+        tpointset& g = plot(notation);
+        n = g.x_values->size;
+        EXPECT_GT(n, 3);
+        EXPECT_LT(n, 20);
+        first = stored(g);
+        // Every point traced is the formula's value there, from the left edge on.
+        std::unique_ptr<Tformula> direct(formula(notation));
+        EXPECT_EQ((*g.x_values)[0], form.getx(0));
+        for (int i = 0; i < n; ++i) {
+            direct->set_variable(variable_index::x, (*g.x_values)[i]);
+            int err = 0;
+            direct->evaluate(err);
+            ASSERT_EQ(err, 0) << i;
+            EXPECT_EQ((*g.y_values)[i], direct->variable_value(variable_index::y)) << i;
+        }
+        EXPECT_EQ(links(g).back(), -3);
+        // A replot is a command of its own, and traces the same points again.
+        form.general_plot(g, 1);
+        EXPECT_TRUE(stored(g) == first);
     }
-    // The trace ended as the passes did: the rest of the view is empty.
-    EXPECT_LT((*g.x_values)[n - 1], form.getx(form.client_width() / 4));
-    EXPECT_EQ(links(g).back(), -3);
-
-    // A replot traces the same points again.
-    const Stored first = stored(g);
-    form.general_plot(g, 1);
-    EXPECT_TRUE(stored(g) == first);
+    // One report for what the two commands stopped.
+    EXPECT_TRUE(script.information_boxes().empty()) << "reported at once";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(script.information_boxes().size(), 1u);
+    EXPECT_EQ(script.information_boxes()[0].number, 198);
+    EXPECT_EQ(script.information_boxes()[0].message, "Graph 1 was stopped: it takes too long to plot");
+    EXPECT_EQ(script.information_boxes()[0].check_caption, "Do not show this message again");
+    // With the clock still the graph plots whole.
+    form.general_plot(form.pointsets[0], 1);
+    EXPECT_EQ(form.pointsets[0].x_values->size, form.client_width() + 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(script.information_boxes().size(), 1u);
 }
 
-TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsWithoutABound)
+TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsTheFormulaGivesThem)
 {
+    // Sums that a count of passes once cut short: each traced as far as the
+    // view goes, point for point as the formula evaluated alone.
     struct Case {
         std::string notation;
         int kind;
+        int width;
     };
     const Case cases[] = {
-        {"y={sum}[k=0][1000]([{sin}(kx)]/[k+1])", formula_kind::y_of_x},
-        {"y={sum}[k=0][1000]([kk+x]/[1000000])", formula_kind::y_of_x},
-        {"x={sum}[k=1][1000]([{cos}(ky)]/[kk])", formula_kind::x_of_y},
-        {"R={q}+{sum}[k=1][1000]([{sin}(k{q})]/[kkk])", formula_kind::polar_R},
-        // Some ten thousand evaluations, ten million passes.
-        {"x^[2]+y^[2]={sum}[k=1][1000]([4]/[1000])", formula_kind::implicit},
+        {"y={sum}[k=1][10000]([1]/[kk])", formula_kind::y_of_x, 800},
+        {"y={sum}[k=1][10000]([1]/[kk])", formula_kind::y_of_x, 1920},
+        {"y={sum}[k=1][3000]([{sin}((2k-1)x)]/[2k-1])", formula_kind::y_of_x, 1920},
+        {"y={sum}[k=0][1000]([{sin}(kx)]/[k+1])", formula_kind::y_of_x, 800},
+        {"x={sum}[k=1][1000]([{cos}(ky)]/[kk])", formula_kind::x_of_y, 800},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.notation);
+        SCOPED_TRACE(c.notation + " at " + std::to_string(c.width));
+        set_view(c.width, 600, -6, 6, -4, 4);
         tpointset& g = plot(c.notation, c.kind);
-        ASSERT_GT(g.x_values->size, 300);
-        const Stored bounded = stored(g);
-        // The same trace with no bound on its passes.
-        {
-            const pass_budget::Tscope unbounded(LONG_MAX);
-            for (Trealdata* a : {g.x_values.get(), g.y_values.get(), g.t_values.get()})
-                a->clear();
-            g.pen_status->clear();
-            g.links->clear();
-            g.restore_variables();
-            switch (c.kind) {
-            case formula_kind::y_of_x: form.yfx(g); break;
-            case formula_kind::x_of_y: form.xfy(g); break;
-            case formula_kind::implicit: form.xy(g); break;
-            default: form.rfq(g); break;
-            }
+        const int samples = (c.kind == formula_kind::y_of_x ? form.client_width() : form.client_height()) + 1;
+        ASSERT_EQ(g.x_values->size, samples);
+        std::unique_ptr<Tformula> direct(formula(c.notation, c.kind));
+        const int along = c.kind == formula_kind::y_of_x ? variable_index::x : variable_index::y;
+        const int result = c.kind == formula_kind::y_of_x ? variable_index::y : variable_index::x;
+        const Trealdata& a = c.kind == formula_kind::y_of_x ? *g.x_values : *g.y_values;
+        const Trealdata& v = c.kind == formula_kind::y_of_x ? *g.y_values : *g.x_values;
+        for (int i = 0; i < samples; ++i) {
+            direct->set_variable(along, a[i]);
+            int err = 0;
+            direct->evaluate(err);
+            ASSERT_EQ(err, 0) << i;
+            ASSERT_EQ(v[i], direct->variable_value(result)) << i;
         }
-        EXPECT_TRUE(stored(g) == bounded);
-        EXPECT_EQ(stored(g).x.size(), bounded.x.size());
+        form.pointsets.clear();
     }
 }
 
-TEST_F(Pipeline, TheShadingOfAHugeSumEndsWithTheFirstLatticePoints)
+TEST_F(Pipeline, AShadingCutByTheDeadlineIsPaintedAsFarAsItGotUntilTheNextPlot)
 {
-    // 100 000 passes a lattice point: the passes last for about 40 points,
-    // in the first row of the lattice.
+    // 100 000 passes a lattice point: every point reads the clock.
     const std::string notation = "y<{sum}[k=1][100000]([x]/[100000])";
-    constexpr long per_point = 100000;
     form.shading_spacing = 10;
+    script.allow_information_boxes();
+    const auto dots = [&](const tpointset& g) {
+        std::vector<std::pair<int, int>> at;
+        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
+            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing)
+                if (pixel(px, py) == g.pen.colour)
+                    at.emplace_back(px, py);
+        return at;
+    };
+    std::vector<std::pair<int, int>> cut;
+    set_view(200, 100, -6, 6, -4, 4);
     tpointset& g = plot(notation);
-    form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
-    const long outside = pass_budget::open_passes;
-    form.inequality_shade(g, *form.screen_canvas, false);
-    EXPECT_EQ(pass_budget::open_passes, outside);
+    EXPECT_FALSE(g.cut_shading) << "plotted whole with the clock still";
+    {
+        // A paint whose clock moves on a twentieth of the allowance at each reading.
+        const support::ClockSteps clock(wait_bound::allowance_ns / 20);
+        form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
+        form.inequality_shade(g, *form.screen_canvas, false);
+        ASSERT_TRUE(g.cut_shading);
+        const std::size_t made = g.cut_shading->size();
+        EXPECT_GT(made, 5u);
+        EXPECT_LT(made, 40u);
+        cut = dots(g);
+        form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
+        const long refused = wait_bound::events.refused;
+        const long readings = clock.readings();
+        form.inequality_shade(g, *form.screen_canvas, false);
+        EXPECT_EQ(clock.readings(), readings + 1) << "a later paint reads the clock as it starts, and evaluates nothing";
+        EXPECT_EQ(wait_bound::events.refused, refused);
+        EXPECT_EQ(dots(g), cut) << "the same dots";
 
-    // Lattice points in order, rows first: a dot where the relation is false.
-    std::unique_ptr<Tformula> direct(formula(notation));
-    int dots = 0, expected = 0, last_row = -1;
-    long points = 0;
-    for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
-        for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing) {
-            if (pixel(px, py) == g.pen.colour) {
-                ++dots;
-                last_row = py;
+        // The lattice points in order, rows first, as far as the cut: a dot
+        // where the relation is false.
+        std::unique_ptr<Tformula> direct(formula(notation));
+        std::vector<std::pair<int, int>> expected;
+        std::size_t points = 0;
+        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
+            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing) {
+                if (points++ >= made)
+                    continue;
+                direct->set_variable(variable_index::x, form.getx(px));
+                direct->set_variable(variable_index::y, form.gety(py));
+                int err = 0;
+                const bool holds = direct->evaluate_relation(err);
+                ASSERT_EQ(err, 0);
+                if (!holds)
+                    expected.emplace_back(px, py);
             }
-            if (++points > pass_budget::plot_passes / (per_point - pass_budget::free_passes))
-                continue;
-            direct->set_variable(variable_index::x, form.getx(px));
-            direct->set_variable(variable_index::y, form.gety(py));
-            int err = 0;
-            const bool holds = direct->evaluate_relation(err);
-            ASSERT_EQ(err, 0);
-            expected += !holds;
-        }
-    EXPECT_GT(expected, 0);
-    EXPECT_EQ(dots, expected);
-    EXPECT_LT(last_row, form.height() / 4);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(cut, expected);
+    }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(script.information_boxes().size(), 1u);
+    EXPECT_EQ(script.information_boxes()[0].number, 198);
+    // The next plot tries afresh, and with the clock still shades it all.
+    form.general_plot(g, 1);
+    EXPECT_FALSE(g.cut_shading);
 }
 
 } // namespace

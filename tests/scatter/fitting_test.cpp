@@ -9,6 +9,8 @@
 #include "platform/cursors.h"
 #include "support/glyph_notation.h"
 #include "support/mouse.h"
+#include "mathlib/wait_bound.h"
+#include "support/test_clock.h"
 #include "tools/tangent.h"
 
 #include <QAction>
@@ -311,6 +313,36 @@ TEST_F(Fitting, DroppedLinesLeaveNoCurrentTangent)
     EXPECT_EQ(optimize(), std::vector<int>{});
     EXPECT_EQ(form->tangents.count(), 2);
     EXPECT_EQ(form->current_tangent, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A fit whose evaluations pass the wait's deadline stops, keeps the values
+// the variables had and says so once.
+TEST_F(Fitting, AFitPastTheDeadlineStopsAndSaysSo)
+{
+    add_points([](extended x) { return 2 * x + 1; }, -3, 3, 0.5L);
+    new_equation("y=ax+b+{sum}k=1]5000]0");
+    ASSERT_EQ(form->fit_pointset, &graph(0));
+    const extended a = value("a"), b = value("b");
+    const int drawn = graph(0).x_values->size;
+    ASSERT_GT(drawn, 100);
+    std::vector<int> boxes;
+    {
+        // The clock passes the fit's half of the allowance at its third reading.
+        const support::ClockSteps clock(wait_bound::allowance_ns / 4, 2);
+        boxes = optimize();
+    }
+    EXPECT_EQ(boxes, std::vector<int>{199});
+    EXPECT_EQ(value("a"), a);
+    EXPECT_EQ(value("b"), b);
+    form->refresh_calc(false);
+    EXPECT_EQ(graph(0).x_values->size, drawn);
+    // With the clock still the same fit runs to its end.
+    EXPECT_EQ(optimize(), std::vector<int>{});
+    EXPECT_NEAR(static_cast<double>(value("a")), 2, 1e-4);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // of the points to the main window.
 #include "app/main_window_fixture.h"
 #include "app/startup.h"
+#include "mathlib/number_format.h"
+#include "platform/fonts.h"
 #include "scatter/point_file.h"
 #include "scatter/scatter_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -296,6 +299,77 @@ TEST_F(ScatterWindow, EveryStatisticStandsWholeApartFromTheCaptions)
     }
 }
 
+// The windows made with a 20-pixel application font in a face whose digits
+// differ in width (Comic Neue: "0" the widest, "1" the narrowest).
+class ScatterWindowInALargeFont : public ScatterWindow {
+protected:
+    void SetUp() override
+    {
+        old_font = QApplication::font();
+        QFont large(platform::font_family("comic sans MS"));
+        large.setPixelSize(20);
+        QApplication::setFont(large);
+        ScatterWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        ScatterWindow::TearDown();
+        QApplication::setFont(old_font);
+    }
+
+    QFont old_font;
+};
+
+TEST_F(ScatterWindowInALargeFont, TheShownWindowIsWidenedToItsStatistics)
+{
+    ASSERT_GT(window->Panel2->width(), TScatter2Form::designed_width) << "the panel needs more than the designed width";
+    form->SpeedButton41Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    window->SpeedButton1->click();
+    ASSERT_FALSE(window->Panel2->isHidden());
+    // What the user sees: the window as shown, its statistics inside it.
+    EXPECT_GE(window->width(), window->Panel2->width());
+    EXPECT_GE(window->client()->width(), window->Panel2->geometry().right() + 1);
+    const QLabel* const values[] = {window->Label12, window->Label1,  window->Label2, window->Label3, window->Label4,
+                                    window->Label5,  window->Label11, window->Label13, window->Label6, window->Label7,
+                                    window->Label8,  window->Label9,  window->Label10};
+    for (const QLabel* label : values) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(window->Panel2->rect().contains(label->geometry()));
+        EXPECT_LE(window->Panel2->mapTo(window, label->geometry().topRight()).x(), window->width() - 1);
+    }
+    EXPECT_EQ(window->height(), TScatter2Form::designed_height);
+}
+
+// Every place holds the widest text a statistic can take, whichever digit
+// it is made of and whichever the decimal separator.
+TEST_F(ScatterWindowInALargeFont, EveryPlaceHoldsAStatisticOfItsWidestDigits)
+{
+    const QFontMetrics panel = window->Panel2->fontMetrics();
+    int narrowest = 1000, widest = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+        narrowest = std::min(narrowest, panel.horizontalAdvance(QChar(d)));
+        widest = std::max(widest, panel.horizontalAdvance(QChar(d)));
+    }
+    ASSERT_LT(narrowest, widest) << "the face's digits must differ in width";
+    const QLabel* const values[] = {window->Label12, window->Label1,  window->Label2, window->Label3, window->Label4,
+                                    window->Label5,  window->Label11, window->Label13, window->Label6, window->Label7,
+                                    window->Label8,  window->Label9,  window->Label10};
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+        for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
+            const QString digit(QChar{d});
+            const QString text = "-" + digit + separator + digit.repeated(5) + "E-" + digit.repeated(4);
+            SCOPED_TRACE(text.toStdString());
+            for (const QLabel* label : values) {
+                const QFontMetrics metrics = label->fontMetrics();
+                const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+                EXPECT_LE(width, label->contentsRect().width()) << label->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ScatterWindow, OpenReplacesThePointsSetsTheCaptionAndDrawsThem)
 {
     points({{90, 90}});
@@ -312,6 +386,70 @@ TEST_F(ScatterWindow, OpenReplacesThePointsSetsTheCaptionAndDrawsThem)
     EXPECT_EQ(script.file_requests()[0].filter, "scatter graph points|*.crd");
     EXPECT_EQ(script.file_requests()[0].default_ext, ".crd");
     EXPECT_NE(form->file_name, path) << "the document's own name is apart";
+}
+
+// The file dialog's closing need not activate the window: Open itself
+// shows the statistics, the rule under the table and the table of the
+// points it read, whatever was shown before.
+TEST_F(ScatterWindow, OpenShowsTheNewPointsStatisticsAndTableWithoutAnActivation)
+{
+    const auto lines = [](const Points& list) {
+        QByteArray bytes;
+        for (const auto& [x, y] : list)
+            bytes += QByteArray::number(static_cast<double>(x), 'g', 17) + "\n" +
+                     QByteArray::number(static_cast<double>(y), 'g', 17) + "\n";
+        return bytes;
+    };
+    const Points large = {{999998, 3}, {999999, 1}, {1000000, 4}, {1000001, 1}, {1000002, 5}};
+    const Points small = {{1, 2}, {2, 4.5L}, {3, 5.75L}};
+    const QString first = file("large.crd", lines(large)), second = file("small.crd", lines(small));
+    window->SpeedButton1->click();
+    ASSERT_FALSE(window->Panel2->isHidden());
+    ASSERT_FALSE(window->isActiveWindow());
+
+    const QLabel* const values[] = {window->Label12, window->Label1, window->Label2,  window->Label3, window->Label4,
+                                    window->Label5,  window->Label6, window->Label7,  window->Label8, window->Label9,
+                                    window->Label10, window->Label11, window->Label13};
+    const auto shown = [&] {
+        std::vector<QString> list;
+        for (const QLabel* label : values)
+            list.push_back(label->text());
+        return list;
+    };
+    const auto expected = [](const Points& list) {
+        const Arrays arrays(list);
+        const Tscatter_stats s = scatter_statistics(arrays.x, arrays.y, arrays.x.size);
+        return std::vector<QString>{s.n,     s.sum_x,  s.mean_x, s.sum_xx, s.var_x, s.dev_x, s.sum_y,
+                                    s.mean_y, s.sum_yy, s.var_y,  s.dev_y,  s.cov,   s.r};
+    };
+    std::vector<QString> before = shown();
+    for (const auto& [path, list] : {std::pair{first, large}, std::pair{second, small}}) {
+        SCOPED_TRACE(path.toStdString());
+        support::ScriptedDialogs script;
+        script.expect_open_file(path);
+        std::vector<std::string> calls;
+        window->canvas().record = &calls;
+        window->OpenButton->click();
+        window->canvas().record = nullptr;
+        script.verify();
+        ASSERT_EQ(stored(), list);
+        EXPECT_NE(shown(), before);
+        EXPECT_EQ(shown(), expected(list));
+        EXPECT_EQ(window->Label14->y(), 20 * static_cast<int>(list.size()) + 50);
+        std::vector<std::string> table;
+        for (const std::string& call : calls)
+            if (call.rfind("textout", 0) == 0)
+                table.push_back(call.substr(0, std::min(call.find(" brush="), call.find(" font="))));
+        std::vector<std::string> rows = {"textout 0 30 labels", "textout 120 30 x coords", "textout 200 30 y coords"};
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string y = std::to_string(20 * i + 50);
+            rows.push_back("textout 120 " + y + " " + format_general(list[i].first, 5, 2));
+            rows.push_back("textout 200 " + y + " " + format_general(list[i].second, 5, 2));
+        }
+        EXPECT_EQ(table, rows);
+        before = shown();
+    }
+    ASSERT_EQ(window->Label1->text(), "6");
 }
 
 TEST_F(ScatterWindow, AFailedOpenSaysWhyAndKeepsThePoints)
