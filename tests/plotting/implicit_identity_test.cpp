@@ -171,12 +171,19 @@ TEST_F(ImplicitIdentity, ACurveWithinACellStartsAsBefore)
         {whole, 8, "0", "4", "0.0009765625", "the top edge"},
         {whole, 8, "-4", "0", "0.0009765625", "the left edge"},
         {whole, 8, "1", "1", "0.0009765625", "inside"},
+        {whole, 8, "0", "-4", "0.0009765625", "the bottom edge"},
+        {whole, 8, "4", "0", "0.0009765625", "the right edge"},
+        {whole, 8, "4", "-4", "0.0009765625", "the bottom right corner of the view"},
         {whole, 1, "-4", "4", "0.0000152587890625", "the top left corner of the view"},
         {whole, 1, "0.5", "-1", "0.0000152587890625", "inside"},
+        {whole, 1, "-1", "-4", "0.0000152587890625", "the bottom edge"},
+        {whole, 1, "4", "1.5", "0.0000152587890625", "the right edge"},
+        {whole, 1, "4", "-4", "0.0000152587890625", "the bottom right corner of the view"},
         {shifted, 3, "-2.3", "2.15", "0.00006103515625", "the top left corner of the view"},
         {shifted, 3, "-1.3625", "2.15", "0.00006103515625", "the top edge"},
         {shifted, 3, "-2.3", "1.68125", "0.00006103515625", "the left edge"},
         {shifted, 3, "-1.3625", "1.68125", "0.00006103515625", "inside"},
+        {shifted, 3, "-1.3625", "-1.6", "0.00006103515625", "the bottom edge"},
     };
     for (const Tblob& b : blobs) {
         set_view(b.view.width, b.view.height, b.view.x_min, b.view.x_max, b.view.y_min, b.view.y_max);
