@@ -480,4 +480,53 @@ TEST_F(Picture, RecalculationPaintsPaperAndAxesFirst)
     EXPECT_GT(frame, first_graph);
 }
 
+// A derivative's bar runs a pixel or a few past its glyph's width, so that a
+// label ending in one reaches out of its box at some sizes: drawn again, it
+// is drawn in full, the bar's last column with it.
+TEST_F(Picture, LabelEndingInADerivativeIsDrawnWhole)
+{
+    int one_column_out = 0; // labels whose drawing reaches one column out of the box
+    for (const char* notation : {"y={dydx}", "y=a{dydx}", "{dydx}=x{dydx}"}) {
+        for (int size = 8; size <= 40; ++size) {
+            SCOPED_TRACE(std::string(notation) + " at size " + std::to_string(size));
+            tpointset& graph = add_graph(notation, formula_kind::y_of_x, 300, 200);
+            Tformula& formula = *graph.formula;
+            formula.base_size = size;
+            platform::Canvas& canvas = form->canvas();
+            // Drawn twice alike, the label is drawn from its picture after.
+            form->draw_formula(graph, *form->screen_canvas);
+            form->draw_formula(graph, *form->screen_canvas);
+            unsigned seed = static_cast<unsigned>(size);
+            for (const char* drawing : {"third", "fourth"}) {
+                SCOPED_TRACE(std::string(drawing) + " drawing");
+                canvas.image() = support::noise_image(canvas.width(), canvas.height(), ++seed);
+                const QImage ground = canvas.image().copy();
+                form->draw_formula(graph, *form->screen_canvas);
+                const QImage drawn = canvas.image().copy();
+
+                canvas.image() = ground;
+                const Tbox& box = formula.box;
+                draw_label(formula, QRect(box.left, box.top, box.width, box.height), platform::clYellow,
+                           *form->screen_canvas);
+                EXPECT_EQ(support::image_difference(drawn, canvas.image()), "");
+            }
+            // Whether the full drawing reaches right of the box, on white.
+            canvas.brush = platform::Brush{platform::clWhite, platform::bsSolid};
+            canvas.fill_rect(0, 0, canvas.width(), canvas.height());
+            const Tbox& box = formula.box;
+            draw_label(formula, QRect(box.left, box.top, box.width, box.height), platform::clYellow,
+                       *form->screen_canvas);
+            const auto inked = [&](int column) {
+                return support::count_colour(canvas.image(), platform::clWhite,
+                                             QRect(column, box.top, 1, box.height)) < box.height;
+            };
+            const int right = box.left + box.width;
+            one_column_out += inked(right) && !inked(right + 1) ? 1 : 0;
+            form->pointsets.free(form->pointsets.count() - 1);
+        }
+    }
+    // The table holds labels that reach just one column out of their boxes.
+    EXPECT_GT(one_column_out, 0);
+}
+
 } // namespace

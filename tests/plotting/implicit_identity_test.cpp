@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -171,12 +173,19 @@ TEST_F(ImplicitIdentity, ACurveWithinACellStartsAsBefore)
         {whole, 8, "0", "4", "0.0009765625", "the top edge"},
         {whole, 8, "-4", "0", "0.0009765625", "the left edge"},
         {whole, 8, "1", "1", "0.0009765625", "inside"},
+        {whole, 8, "0", "-4", "0.0009765625", "the bottom edge"},
+        {whole, 8, "4", "0", "0.0009765625", "the right edge"},
+        {whole, 8, "4", "-4", "0.0009765625", "the bottom right corner of the view"},
         {whole, 1, "-4", "4", "0.0000152587890625", "the top left corner of the view"},
         {whole, 1, "0.5", "-1", "0.0000152587890625", "inside"},
+        {whole, 1, "-1", "-4", "0.0000152587890625", "the bottom edge"},
+        {whole, 1, "4", "1.5", "0.0000152587890625", "the right edge"},
+        {whole, 1, "4", "-4", "0.0000152587890625", "the bottom right corner of the view"},
         {shifted, 3, "-2.3", "2.15", "0.00006103515625", "the top left corner of the view"},
         {shifted, 3, "-1.3625", "2.15", "0.00006103515625", "the top edge"},
         {shifted, 3, "-2.3", "1.68125", "0.00006103515625", "the left edge"},
         {shifted, 3, "-1.3625", "1.68125", "0.00006103515625", "inside"},
+        {shifted, 3, "-1.3625", "-1.6", "0.00006103515625", "the bottom edge"},
     };
     for (const Tblob& b : blobs) {
         set_view(b.view.width, b.view.height, b.view.x_min, b.view.x_max, b.view.y_min, b.view.y_max);
@@ -241,6 +250,110 @@ TEST_F(ImplicitIdentity, LongSumsWithinTheWaitTraceWholeAsBefore)
         EXPECT_EQ(first_difference(now.y, before.y), -1) << "y";
         EXPECT_EQ(now.links, before.links);
         EXPECT_TRUE(now.picture == before.picture) << "the pictures differ";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A number as the glyph notation writes it: fixed digits, no exponent.
+std::string fixed(double value, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+constexpr double degree = 3.14159265358979 / 180;
+
+// An ellipse about (0.3, 0.2) with semi-axes a and b pixels of 1/64, its
+// first axis turned by the angle from the x axis.
+std::string ellipse_notation(double a, double b, double degrees)
+{
+    const double pixel = 1.0 / 64, c = std::cos(degrees * degree), s = std::sin(degrees * degree);
+    const std::string along = "((x-0.3)*" + fixed(c, 12) + "+(y-0.2)*" + fixed(s, 12) + ")^[2]";
+    const std::string across = "((y-0.2)*" + fixed(c, 12) + "-(x-0.3)*" + fixed(s, 12) + ")^[2]";
+    return along + "*" + fixed(1 / (a * a * pixel * pixel), 6) + "+" + across + "*" +
+           fixed(1 / (b * b * pixel * pixel), 6) + "=1";
+}
+
+// Loops a few steps round, under 2 px across: the pass comes back within
+// reach of its start along the other side, where only the distance itself
+// (not the larger of its components) tells whether it may close there.
+TEST_F(ImplicitIdentity, ThinClosedEllipsesCloseAsBefore)
+{
+    set_view(512, 512, -4, 4, -4, 4);
+    form.implicit_scan_interval = 1;
+    struct Tellipse {
+        double a, b, degrees; // pixels, from the x axis
+    };
+    const Tellipse ellipses[] = {
+        {3, 1, 0}, {3.5, 1, 0}, {3, 1, 45}, {4, 1, 30}, {4, 1, 65}, {3, 0.8, 50}, {2.5, 0.6, 65},
+    };
+    for (const Tellipse& e : ellipses) {
+        const std::string curve = ellipse_notation(e.a, e.b, e.degrees);
+        SCOPED_TRACE(curve);
+        const int before = traced_points;
+        expect_same(curve);
+        EXPECT_GT(traced_points, before) << "nothing traced";
+    }
+}
+
+struct Tline_pair {
+    Tview view;
+    double degrees; // the lines' normal from the pixel x axis, towards the pixel y axis
+    double gap;     // pixels from the first line to the second, along the normal
+    const char* scales;
+};
+
+// Two parallel lines gap pixels apart: pixel (X, Y) lies on the first when
+// X cos t + Y sin t = k and on the second at k + gap.
+std::string line_pair_notation(const Tline_pair& p, double k)
+{
+    const Tview& v = p.view;
+    const double pw = static_cast<double>(v.x_max - v.x_min) / v.width;
+    const double ph = static_cast<double>(v.y_max - v.y_min) / v.height;
+    const double t = p.degrees * degree;
+    const std::string u = "(x-(" + fixed(static_cast<double>(v.x_min), 9) + "))*" + fixed(std::cos(t) / pw, 9) +
+                          "+((" + fixed(static_cast<double>(v.y_max), 9) + ")-y)*" + fixed(std::sin(t) / ph, 9);
+    return "(" + u + "-" + fixed(k, 6) + ")*(" + u + "-" + fixed(k + p.gap, 6) + ")=0";
+}
+
+// Roots on the second line whose pixel, truncated, comes within the limit
+// of the first line are dropped and the others start its branch, whatever
+// the scales; both lines are drawn from the top of the view to the bottom.
+TEST_F(ImplicitIdentity, TwoLinesCloseTogetherAsBefore)
+{
+    const double k = 250.3;
+    const Tline_pair pairs[] = {
+        {{600, 400, -3, 3, -2, 2}, 10, 4.9, "equal scales"},
+        {{600, 400, -3, 3, -0.02L, 0.02L}, 20, 4.9, "pixels 100 times as wide as high"},
+        {{600, 400, -3, 3, -0.02L, 0.02L}, 30, 4.9, "pixels 100 times as wide as high"},
+        {{600, 400, -3, 3, -0.02L, 0.02L}, 20, 4.6, "pixels 100 times as wide as high"},
+    };
+    for (const Tline_pair& p : pairs) {
+        const Tview& v = p.view;
+        set_view(v.width, v.height, v.x_min, v.x_max, v.y_min, v.y_max);
+        form.implicit_scan_interval = 10;
+        const std::string curve = line_pair_notation(p, k);
+        SCOPED_TRACE(curve + " with " + p.scales);
+        expect_same(curve);
+        const Ttrace now = run(curve, [this](tpointset& g) { form.xy(g); });
+        // Every row of pixels holds a drawn pixel within 2 of each line.
+        const double t = p.degrees * degree;
+        for (const double offset : {0.0, p.gap}) {
+            int rows_missed = 0;
+            for (int row = 1; row + 1 < v.height; ++row) {
+                const double centre = (k + offset - (row + 0.5) * std::sin(t)) / std::cos(t);
+                bool drawn = false;
+                for (int column = static_cast<int>(centre) - 2; column <= static_cast<int>(centre) + 2; ++column)
+                    drawn = drawn || (column >= 0 && column < v.width &&
+                                      (now.picture.pixel(column, row) & 0xFFFFFF) != 0xFFFFFF);
+                rows_missed += drawn ? 0 : 1;
+            }
+            EXPECT_EQ(rows_missed, 0) << "the line " << offset << " px along is not drawn whole";
+        }
     }
 }
 
