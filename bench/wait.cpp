@@ -34,7 +34,7 @@ constexpr int client_width = 1920, client_height = 1080;
 constexpr double limit_ms = 1500;
 
 bench::Pupil pupil;
-const char* const heavy_keys = "y={sum}k=1]1000000]{sin}(kx)*1/k";
+const char* const heavy_keys = "y={sum}k=1]1000000](1/k]){sin}(kx)";
 const char* const fit_keys = "y=ax{sum}k=1]100000]1/kk]]+b";
 QTemporaryDir folder;
 
@@ -93,7 +93,7 @@ void make_documents()
 
     bench::clear_document(form);
     enter_unplotted(heavy_keys);
-    expect_newest(1, NAN, heavy_keys);
+    expect_newest(1, 1.070795294, heavy_keys);
     for (int i = 1; i < 100; ++i)
         enter_unplotted(heavy_keys);
     write(paths[heavy], document_text(form));
@@ -115,6 +115,14 @@ void make_documents()
         enter_unplotted(series);
         expect_newest(1, 1.6448340718, series);
         write(kept + "/series.tl2", document_text(form));
+        bench::clear_document(form);
+        // The sum checked as an equation, then shaded below.
+        const char* const sines = "y={sum}k=1]2000](1/kk]){sin}(kx)";
+        enter_unplotted(sines);
+        expect_newest(1, 1.013959332, sines);
+        bench::clear_document(form);
+        enter_unplotted("y<{sum}k=1]2000](1/kk]){sin}(kx)");
+        write(kept + "/shading.tl2", document_text(form));
         bench::clear_document(form);
         bench::clear_document(form);
     }
@@ -154,7 +162,7 @@ void BM_EnterImplicitSum(benchmark::State& state)
     Form2->implicit_scan_interval = 1;
     int points = 0;
     for (auto _ : state) {
-        pupil.keys = "y+5={sum}k=1]1000]{sin}(kx)*1/k";
+        pupil.keys = "y+5={sum}k=1]1000](1/k]){sin}(kx)";
         Form2->Formula1->trigger();
         Form2->flush();
         QCoreApplication::sendPostedEvents();
