@@ -19,7 +19,8 @@ class QToolButton;
 class Tpapercanvas;
 
 // The picture the formula is drawn on: a fixed-size bitmap, of which the
-// control shows its own width and height. It starts all in the face colour.
+// control shows its own width and height. It starts all in the face colour
+// and is drawn on only through its canvas, which reports what it changes.
 class Tedit_image : public QWidget {
     Q_OBJECT
 public:
