@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -41,10 +43,63 @@ const QString Tedit_form::second_parametric_caption = QStringLiteral("Parametric
 const QString Tedit_form::edit_caption =
     QStringLiteral("Formula entry window (formula must be of same type as original)");
 
-Tedit_image::Tedit_image(int width, int height, QWidget* parent) : QWidget(parent), bitmap(width, height)
+Tedit_image::Tedit_image(int width, int height, Colour face, QWidget* parent)
+    : QWidget(parent), bitmap(width, height), face_(face), drawn_(bitmap.image().rect())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    bitmap.canvas().on_change = [this](const QRect& r) { update(r); };
+    bitmap.canvas().on_change = [this](const QRect& r) {
+        update(r);
+        // A glyph's ink may reach past the cell the canvas reports (the
+        // tail of a large italic y reaches left of it): a margin of the
+        // cell's height all round.
+        const int margin = std::max(2, r.height());
+        drawn_ |= r.adjusted(-margin, -margin, margin, margin).intersected(bitmap.image().rect());
+    };
+    clear(0, 0, width, height);
+}
+
+namespace {
+
+// A rectangle holding what of r lies outside cut.
+QRect outside(const QRect& r, const QRect& cut)
+{
+    if (!r.intersects(cut))
+        return r;
+    const bool across = cut.left() <= r.left() && cut.right() >= r.right();
+    const bool down = cut.top() <= r.top() && cut.bottom() >= r.bottom();
+    QRect rest = r;
+    if (across && down)
+        return {};
+    if (across && cut.top() <= r.top())
+        rest.setTop(cut.bottom() + 1);
+    else if (across && cut.bottom() >= r.bottom())
+        rest.setBottom(cut.top() - 1);
+    else if (down && cut.left() <= r.left())
+        rest.setLeft(cut.right() + 1);
+    else if (down && cut.right() >= r.right())
+        rest.setRight(cut.left() - 1);
+    return rest;
+}
+
+} // namespace
+
+void Tedit_image::clear(int left, int top, int right, int bottom)
+{
+    if (left == right || top == bottom)
+        return;
+    const QRect whole = QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                              QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1))
+                            .intersected(bitmap.image().rect());
+    const QRect fill = clear_whole ? whole : whole.intersected(drawn_);
+    const QRect rest = outside(drawn_, whole);
+    if (!fill.isEmpty()) {
+        Canvas& c = bitmap.canvas();
+        const Brush keep = c.brush;
+        c.brush = Brush{face_, bsSolid};
+        c.fill_rect(fill);
+        c.brush = keep;
+    }
+    drawn_ = rest;
 }
 
 void Tedit_image::paintEvent(QPaintEvent* event)
@@ -105,10 +160,9 @@ void Tedit_form::build_controls()
     scroll_contents = new QWidget;
     scroll_contents->setAutoFillBackground(true);
     scroll_contents->setStyleSheet(QStringLiteral("background:%1").arg(qss_colour(button_face)));
-    Image1 = new Tedit_image(image_design_width, image_design_height, scroll_contents);
+    Image1 = new Tedit_image(image_design_width, image_design_height, button_face, scroll_contents);
     Image1->setGeometry(0, 0, image_design_width, image_design_height);
     Image1->bitmap.canvas().brush = Brush{button_face, bsSolid};
-    Image1->bitmap.canvas().fill_rect(0, 0, image_design_width, image_design_height);
     Shape1 = new QWidget(scroll_contents);
     Shape1->setGeometry(image_design_width, image_design_height, 1, 1);
     Shape1->setStyleSheet(QStringLiteral("background:%1").arg(qss_colour(button_face)));
@@ -335,11 +389,7 @@ void Tedit_form::trig_function(int which)
 
 void Tedit_form::clear_image(int left, int top, int right, int bottom)
 {
-    Canvas& c = Image1->canvas();
-    const Brush keep = c.brush;
-    c.brush = Brush{button_face, bsSolid};
-    c.fill_rect(left, top, right, bottom);
-    c.brush = keep;
+    Image1->clear(left, top, right, bottom);
 }
 
 void Tedit_form::draw_cursor()

@@ -19,16 +19,32 @@ class QToolButton;
 class Tpapercanvas;
 
 // The picture the formula is drawn on: a fixed-size bitmap, of which the
-// control shows its own width and height.
+// control shows its own width and height. It starts all in the face colour
+// and is drawn on only through its canvas, which reports what it changes.
 class Tedit_image : public QWidget {
     Q_OBJECT
 public:
-    Tedit_image(int width, int height, QWidget* parent);
+    Tedit_image(int width, int height, platform::Colour face, QWidget* parent);
     platform::Bitmap bitmap;
     platform::Canvas& canvas() { return bitmap.canvas(); }
 
+    // The rectangle from (left, top) to (right, bottom), as the canvas's
+    // fill_rect takes it, in the face colour. Only the part that anything
+    // was drawn on since it was last in the face colour is filled: the
+    // picture comes out as a fill of the whole rectangle leaves it.
+    void clear(int left, int top, int right, int bottom);
+    // Set: every clear fills its whole rectangle (the reference the
+    // cheaper clear is checked against).
+    bool clear_whole = false;
+    // Holds every pixel that may differ from the face colour.
+    const QRect& drawn() const { return drawn_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    platform::Colour face_;
+    QRect drawn_;
 };
 
 // The formula entry window: builds a formula glyph by glyph with buttons and
