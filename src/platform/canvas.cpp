@@ -615,7 +615,8 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
                 }
             }
         };
-        // The common pens without a test of mode or pattern for every pixel.
+        // The common pens without a test of mode or pattern for every pixel; the tags say
+        // whether every pixel is copied in the pen colour and whether the pattern is tested.
         if (mode == pmCopy && pattern.empty())
             steps(std::true_type{}, std::false_type{});
         else if (pattern.empty())
@@ -1018,6 +1019,59 @@ void Canvas::set_pixel(int x, int y, Colour c)
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = 0xFF000000u | to_rgb(c);
     changed(QRect(x, y, 1, 1));
+}
+
+namespace {
+
+// The holds in force, the oldest first.
+std::vector<HeldDrawing*>& holds()
+{
+    static std::vector<HeldDrawing*> list;
+    return list;
+}
+
+} // namespace
+
+HeldDrawing::HeldDrawing(Canvas& canvas, std::function<void()> catch_up)
+    : canvas_(canvas), catch_up_(std::move(catch_up))
+{
+    if (!canvas_.hold_allowed)
+        return;
+    holding_ = true;
+    was_dropping_ = canvas_.drop_drawing;
+    canvas_.drop_drawing = true;
+    holds().push_back(this);
+}
+
+HeldDrawing::~HeldDrawing()
+{
+    end();
+}
+
+void HeldDrawing::end()
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    canvas_.drop_drawing = was_dropping_;
+    std::vector<HeldDrawing*>& list = holds();
+    list.erase(std::find(list.begin(), list.end(), this));
+}
+
+void HeldDrawing::show_all()
+{
+    std::vector<HeldDrawing*> ended = holds();
+    for (auto it = ended.rbegin(); it != ended.rend(); ++it)
+        (*it)->end();
+    for (HeldDrawing* hold : ended) {
+        if (!hold->catch_up_)
+            continue;
+        try {
+            hold->catch_up_();
+        } catch (...) {
+            // The owner's own drawing in full meets the same fault and reports it.
+        }
+    }
 }
 
 void DotRun::next_dot(int x, int y, Colour c)
