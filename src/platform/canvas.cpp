@@ -521,6 +521,14 @@ void Canvas::stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_po
 // on and off gather the rectangles changed in either colour.
 void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off)
 {
+    if (pen.mode == pmCopy && pen.style == psSolid && image_.rect().contains(from) && image_.rect().contains(to)) {
+        thin_inside(from, to, last_pixel, on);
+        // 720720 is a multiple of every pattern's period.
+        const long long n = std::max(std::llabs(static_cast<long long>(to.x()) - from.x()),
+                                     std::llabs(static_cast<long long>(to.y()) - from.y()));
+        dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
+        return;
+    }
     const std::vector<int>& pattern = dash_pattern(pen.style);
     const bool gaps = !pattern.empty() && brush.style == bsSolid;
     const long long x0 = from.x(), y0 = from.y();
@@ -627,6 +635,49 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
         off_ends.add_to(off);
     }
     dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
+}
+
+// thin_direct's pixels for a solid copy-mode pen between two points of the image: every
+// step lies inside, and the first step's remainder needs no division.
+void Canvas::thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on)
+{
+    const int dx = to.x() - from.x(), dy = to.y() - from.y();
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool xmajor = adx >= ady;
+    const int n = xmajor ? adx : ady;
+    const int count = last_pixel ? n + 1 : n;
+    if (count <= 0)
+        return;
+    const QRgb value = 0xFF000000u | to_rgb(pen.colour);
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    // Steps along the major axis; the minor coordinate of step i is
+    // floor((2 i d_minor + d_major) / (2 d_major)), kept as quotient and remainder.
+    const int d_major = n, d_minor = xmajor ? ady : adx;
+    const qsizetype major_step = xmajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -stride / 4 : stride / 4);
+    const qsizetype minor_step = xmajor ? (dy < 0 ? -stride / 4 : stride / 4) : (dx < 0 ? -1 : 1);
+    QRgb* p = reinterpret_cast<QRgb*>(base + from.y() * stride) + from.x();
+    const long long den = 2LL * (d_major > 0 ? d_major : 1), rstep = 2LL * d_minor;
+    long long r = d_major;
+    for (int i = 1;; ++i) {
+        *p = value;
+        if (i == count)
+            break;
+        p += major_step;
+        r += rstep;
+        if (r >= den) {
+            r -= den;
+            p += minor_step;
+        }
+    }
+    // The last pixel drawn: step count - 1.
+    const int last = count - 1;
+    const long long q_last = n > 0 ? (2LL * last * d_minor + d_major) / den : 0;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int lx = from.x() + (xmajor ? sx * last : sx * int(q_last));
+    const int ly = from.y() + (xmajor ? sy * int(q_last) : sy * last);
+    include(on, from.x(), from.y());
+    include(on, lx, ly);
 }
 
 namespace {

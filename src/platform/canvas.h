@@ -194,6 +194,7 @@ private:
     void outline(const std::vector<QPoint>& path, bool last_pixel) { outline(path.data(), path.size(), last_pixel); }
     bool outline_direct(const QPoint* path, std::size_t count, bool last_pixel);
     void thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off);
+    void thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on);
     void fill_rows(const QRect& r, Colour colour, PenMode mode);
     // The text cell at (x, y) of the given size filled as textout fills it, the text drawn
     // by draw on a painter in the font colour, the change reported and the pen moved on.
