@@ -986,9 +986,17 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
     if (r.isEmpty() || x1 == x2 || y1 == y2)
         return;
     const QRgb v = 0xFF000000u | to_rgb(brush.colour);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + r.left(), line + r.right() + 1, v);
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const std::size_t row_bytes = std::size_t(r.width()) * sizeof(QRgb);
+    if (v == 0xFFFFFFFFu && qsizetype(row_bytes) == stride) {
+        // White over whole rows: one block of equal bytes.
+        std::memset(base + r.top() * stride, 0xFF, row_bytes * std::size_t(r.height()));
+    } else {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(base + y * stride);
+            std::fill(line + r.left(), line + r.right() + 1, v);
+        }
     }
     changed(r);
 }
