@@ -144,6 +144,8 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
     // The next paint evaluates what a plot computes afresh.
     graph.cut_shading.reset();
     graph.cut_field.reset();
+    // Held past a fault, so that its message shows what the trace had drawn.
+    std::optional<platform::HeldDrawing> hold;
     try {
         if (graph.is_partner)
             return false; // its points live in the first graph of the pair
@@ -166,7 +168,6 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
         // window halfway. (The implicit and differential-equation tracers draw some runs the
         // other way round, which may take other pixels.)
         const int kind = graph.formula->formula_kind;
-        std::optional<platform::HeldDrawing> hold;
         if (draws_stored_points_alike(graph.pen) && draws_in_stored_order(kind))
             hold.emplace(canvas(), [this, &graph] { catch_up(*this, graph); });
         switch (kind) {
