@@ -43,6 +43,7 @@ inline void type_keys(Tformula_editor& e, const std::string& keys)
         }
         switch (c) {
         case '=': e.equalsClick(); continue;
+        case '<': e.normal_char(glyph::less); continue;
         case '+': e.plusClick(); continue;
         case '*': e.timesClick(); continue;
         case '-': e.minusClick(); continue;

@@ -34,7 +34,7 @@ constexpr int client_width = 1920, client_height = 1080;
 constexpr double limit_ms = 1500;
 
 bench::Pupil pupil;
-const char* const heavy_keys = "y={sum}k=1]1000000]{sin}(kx)*1/k";
+const char* const heavy_keys = "y={sum}k=1]1000000](1/k]){sin}(kx)";
 const char* const fit_keys = "y=ax{sum}k=1]100000]1/kk]]+b";
 QTemporaryDir folder;
 
@@ -93,7 +93,7 @@ void make_documents()
 
     bench::clear_document(form);
     enter_unplotted(heavy_keys);
-    expect_newest(1, NAN, heavy_keys);
+    expect_newest(1, 1.070795294, heavy_keys);
     for (int i = 1; i < 100; ++i)
         enter_unplotted(heavy_keys);
     write(paths[heavy], document_text(form));
@@ -116,22 +116,28 @@ void make_documents()
         expect_newest(1, 1.6448340718, series);
         write(kept + "/series.tl2", document_text(form));
         bench::clear_document(form);
+        // The sum checked as an equation, then shaded below.
+        const char* const sines = "y={sum}k=1]2000](1/kk]){sin}(kx)";
+        enter_unplotted(sines);
+        expect_newest(1, 1.013959332, sines);
+        bench::clear_document(form);
+        enter_unplotted("y<{sum}k=1]2000](1/kk]){sin}(kx)");
+        write(kept + "/shading.tl2", document_text(form));
+        bench::clear_document(form);
         bench::clear_document(form);
     }
     form.refresh_calc(false);
 }
 
-// Opens the document as from the command line, until the window answers.
-void BM_Open(benchmark::State& state)
+// Times the command, at the scan interval, until the window answers; the
+// document is cleared again outside the timing. The points it plotted last.
+template <typename Command>
+int until_answering(benchmark::State& state, int interval, Command command)
 {
-    const auto which = static_cast<Document>(state.range(0));
-    const int interval = static_cast<int>(state.range(1));
-    const char* const names[] = {"heavy sums, 100 graphs", "plot edges +-100000", "ordinary, 100 graphs"};
-    state.SetLabel(std::string(names[which]) + ", scan interval " + std::to_string(interval));
     Form2->implicit_scan_interval = interval;
     int points = 0;
     for (auto _ : state) {
-        load_command_line_document(*Form2, paths[which]);
+        command();
         Form2->flush();
         QCoreApplication::sendPostedEvents();
         state.PauseTiming();
@@ -143,30 +149,29 @@ void BM_Open(benchmark::State& state)
         state.ResumeTiming();
     }
     Form2->implicit_scan_interval = 10;
-    state.counters["points"] = points;
     state.counters["limit_ms"] = limit_ms;
+    return points;
+}
+
+// Opens the document as from the command line.
+void BM_Open(benchmark::State& state)
+{
+    const auto which = static_cast<Document>(state.range(0));
+    const int interval = static_cast<int>(state.range(1));
+    const char* const names[] = {"heavy sums, 100 graphs", "plot edges +-100000", "ordinary, 100 graphs"};
+    state.SetLabel(std::string(names[which]) + ", scan interval " + std::to_string(interval));
+    state.counters["points"] =
+        until_answering(state, interval, [&] { load_command_line_document(*Form2, paths[which]); });
 }
 
 // An implicit curve with a sum of 1000 terms entered at scan interval 1.
 void BM_EnterImplicitSum(benchmark::State& state)
 {
     state.SetLabel("y+5=sum_{k=1}^{1000} sin(kx)/k, scan interval 1");
-    Form2->implicit_scan_interval = 1;
-    int points = 0;
-    for (auto _ : state) {
-        pupil.keys = "y+5={sum}k=1]1000]{sin}(kx)*1/k";
+    state.counters["points"] = until_answering(state, 1, [] {
+        pupil.keys = "y+5={sum}k=1]1000](1/k]){sin}(kx)";
         Form2->Formula1->trigger();
-        Form2->flush();
-        QCoreApplication::sendPostedEvents();
-        state.PauseTiming();
-        points = Form2->pointsets.count() > 0 ? Form2->pointsets[Form2->pointsets.count() - 1].x_values->size : 0;
-        bench::clear_document(*Form2);
-        Form2->refresh_calc(false);
-        state.ResumeTiming();
-    }
-    Form2->implicit_scan_interval = 10;
-    state.counters["points"] = points;
-    state.counters["limit_ms"] = limit_ms;
+    });
 }
 
 // Optimize on a graph with a sum of 100000 terms against 13 points.

@@ -154,7 +154,13 @@ public:
         std::int32_t x1, y1, x2, y2;
         bool drawn;
     };
-    std::unique_ptr<std::vector<std::uint8_t>> cut_shading;
+    // The lattice points reached, and the points (in lattice order) where
+    // the shading turns on or off, starting off.
+    struct Tcut_shading {
+        std::size_t size = 0;
+        std::vector<std::size_t> turns;
+    };
+    std::unique_ptr<Tcut_shading> cut_shading;
     std::unique_ptr<std::vector<Tfield_stroke>> cut_field;
 
     // The index of a graph of the collection this one belongs to (-1 for none).

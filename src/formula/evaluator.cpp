@@ -151,9 +151,11 @@ extended Tformula::run(int& err)
         long passes = 0;
         ~Spent()
         {
-            wait_bound::spend(passes);
-            if (passes > max_loop_passes)
-                wait_bound::note_capped();
+            if (passes != 0) {
+                wait_bound::spend(passes);
+                if (passes > max_loop_passes)
+                    wait_bound::note_capped();
+            }
         }
     } spent;
     long& passes = spent.passes;

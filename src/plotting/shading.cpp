@@ -22,8 +22,8 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     const wait_bound::Tscope wait;
     const wait_bound::Tevents before = wait_bound::events;
     // A shading cut short by the wait is drawn as far as it got.
-    const std::vector<std::uint8_t>* const cut = graph.cut_shading.get();
-    std::vector<std::uint8_t> results;
+    const tpointset::Tcut_shading* const cut = graph.cut_shading.get();
+    tpointset::Tcut_shading results;
     bool cut_now = false;
     const int kind = f.formula_kind;
     const platform::Colour colour = erase ? platform::clWhite : graph.pen.colour;
@@ -45,29 +45,50 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     // lattice point without one (and the end of a row).
     const auto shade = [&](auto&& set_point, auto&& dot, auto&& gap) {
         std::size_t at = 0;
+        bool shaded = false;
+        if (cut) {
+            std::size_t turn = 0;
+            for_each_lattice_position(height(), graph.shade_dy, spacing, [&](std::int32_t py) {
+                if (at >= cut->size)
+                    return;
+                for (const Tcolumn& column : columns) {
+                    if (at >= cut->size)
+                        break;
+                    if (turn < cut->turns.size() && cut->turns[turn] == at) {
+                        shaded = !shaded;
+                        ++turn;
+                    }
+                    ++at;
+                    if (shaded)
+                        dot(column.px, py);
+                    else
+                        gap();
+                }
+                gap();
+            });
+            return;
+        }
         for_each_lattice_position(height(), graph.shade_dy, spacing, [&](std::int32_t py) {
-            if (cut ? at >= cut->size() : cut_now)
+            if (cut_now)
                 return;
             const extended y = gety(py);
             for (const Tcolumn& column : columns) {
-                bool shaded = false;
-                if (cut) {
-                    if (at >= cut->size())
+                bool holds_here = false;
+                maths_error = 0;
+                if (set_point(column.x, y)) {
+                    const long refused = wait_bound::events.refused;
+                    int err = 0;
+                    const bool holds = f.evaluate_relation(err);
+                    if (err != 0 && wait_bound::events.refused != refused) {
+                        cut_now = true;
                         break;
-                    shaded = (*cut)[at] != 0;
-                } else {
-                    maths_error = 0;
-                    if (set_point(column.x, y)) {
-                        const long refused = wait_bound::events.refused;
-                        int err = 0;
-                        const bool holds = f.evaluate_relation(err);
-                        if (wait_bound::events.refused != refused) {
-                            cut_now = true;
-                            break;
-                        }
-                        shaded = err == 0 && holds == shade_true_region;
                     }
-                    results.push_back(shaded ? 1 : 0);
+                    holds_here = err == 0 && holds == shade_true_region;
+                }
+                // Kept in case the wait cuts the shading short.
+                if (holds_here != shaded) {
+                    shaded = holds_here;
+                    results.turns.push_back(at);
                 }
                 ++at;
                 if (shaded)
@@ -77,6 +98,7 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
             }
             gap();
         });
+        results.size = at;
     };
     const auto cartesian = [&](extended x, extended y) {
         f.set_variable(variable_index::x, x);
@@ -117,7 +139,7 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
         shade_kind([&](std::int32_t px, std::int32_t py) { canvas.pixel(px, py, colour); }, [] {});
     }
     if (cut_now) {
-        graph.cut_shading = std::make_unique<std::vector<std::uint8_t>>(std::move(results));
+        graph.cut_shading = std::make_unique<tpointset::Tcut_shading>(std::move(results));
         note_wait(graph, before);
     }
 }

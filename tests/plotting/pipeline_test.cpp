@@ -441,7 +441,7 @@ TEST_F(Pipeline, AShadingCutByTheDeadlineIsPaintedAsFarAsItGotUntilTheNextPlot)
         form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
         form.inequality_shade(g, *form.screen_canvas, false);
         ASSERT_TRUE(g.cut_shading);
-        const std::size_t made = g.cut_shading->size();
+        const std::size_t made = g.cut_shading->size;
         EXPECT_GT(made, 5u);
         EXPECT_LT(made, 40u);
         cut = dots(g);
