@@ -3,13 +3,15 @@
 // recalculation, a plain repaint and one more equation (also with 100 graphs,
 // last), each until the window is flushed to the screen. Beside them the two limits: bare evaluation of the
 // same formulas at the same columns, and QPainter polylines of the same stored
-// points on an image of the same size.
+// points on an image of the same size; the full recalculation stands beside
+// their sum in the same run.
 #include "app/main_window.h"
 #include "app/pointset.h"
 #include "entry_pupil.h"
 #include "formula/editor_window.h"
 #include "formula/formula.h"
 #include "formula/glyph_codes.h"
+#include "pairs.h"
 #include "platform/dialogs.h"
 #include "platform/modal.h"
 
@@ -52,12 +54,29 @@ void show_on_screen()
     Form2->flush();
 }
 
+// The limit of a full recalculation: the formulas evaluated bare at the columns
+// and the stored points drawn once with QPainter (both defined below).
+void evaluate_all_bare();
+std::vector<QPolygonF> stored_polylines();
+void draw_with_qpainter(QImage& image, const std::vector<QPolygonF>& lines);
+
 void BM_FullRecalculation(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Form2->refresh_calc(false);
-        show_on_screen();
-    }
+    Form2->refresh_calc(false);
+    show_on_screen();
+    const std::vector<QPolygonF> lines = stored_polylines();
+    QImage image(client_width, client_height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    bench::run_beside_limit(
+        state, 1.6,
+        [] {
+            Form2->refresh_calc(false);
+            show_on_screen();
+        },
+        [&] {
+            evaluate_all_bare();
+            draw_with_qpainter(image, lines);
+        });
     state.counters["graphs"] = Form2->pointsets.count();
 }
 
@@ -110,15 +129,19 @@ void evaluate_columns(Tformula& f, int& failed)
     }
 }
 
+void evaluate_all_bare()
+{
+    int failed = 0;
+    for (int g = 0; g < Form2->pointsets.count(); ++g)
+        if (Form2->pointsets[g].formula)
+            evaluate_columns(*Form2->pointsets[g].formula, failed);
+    benchmark::DoNotOptimize(failed);
+}
+
 void BM_BareEvaluationOfAll(benchmark::State& state)
 {
-    for (auto _ : state) {
-        int failed = 0;
-        for (int g = 0; g < Form2->pointsets.count(); ++g)
-            if (Form2->pointsets[g].formula)
-                evaluate_columns(*Form2->pointsets[g].formula, failed);
-        benchmark::DoNotOptimize(failed);
-    }
+    for (auto _ : state)
+        evaluate_all_bare();
 }
 
 void BM_BareEvaluationOfOne(benchmark::State& state)
@@ -158,6 +181,14 @@ std::vector<QPolygonF> stored_polylines()
     return lines;
 }
 
+void draw_with_qpainter(QImage& image, const std::vector<QPolygonF>& lines)
+{
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 1));
+    for (const QPolygonF& l : lines)
+        p.drawPolyline(l);
+}
+
 void BM_QPainterPolylines(benchmark::State& state)
 {
     const std::vector<QPolygonF> lines = stored_polylines();
@@ -166,12 +197,8 @@ void BM_QPainterPolylines(benchmark::State& state)
     std::size_t points = 0;
     for (const QPolygonF& l : lines)
         points += std::size_t(l.size());
-    for (auto _ : state) {
-        QPainter p(&image);
-        p.setPen(QPen(Qt::black, 1));
-        for (const QPolygonF& l : lines)
-            p.drawPolyline(l);
-    }
+    for (auto _ : state)
+        draw_with_qpainter(image, lines);
     state.counters["points"] = double(points);
 }
 

@@ -90,45 +90,52 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
     const Trealdata& y = *y_values;
     const Tintdata& status = *pen_status;
 
-    // Point i is joined to the one before it.
-    const auto joined_at = [&](std::int32_t i) {
-        return (status[i] == point_status::drawn || status[i - 1] == point_status::drawn) &&
-               status[i] != point_status::brk;
+    // A point of status `at` is joined to the one before it, of status `before`.
+    const auto joined = [](int before, int at) {
+        return (at == point_status::drawn || before == point_status::drawn) && at != point_status::brk;
     };
-    // Of a run of points not joined, only the last places the pen.
-    const auto moved_on = [&](std::int32_t i) { return i + 1 < n && !joined_at(i + 1); };
+    const auto off = [&](extended px, extended py) {
+        return px < form.x_left || px > form.x_right || py < form.y_bottom || py > form.y_top;
+    };
 
+    // Each stored value is read once: the point before and the status after are carried.
+    extended last_x = x[0], last_y = y[0];
+    int last_status = status[0];
+    int at_status = n > 1 ? status[1] : 0;
     canvas.set_pen(pen.colour, pen.mode, pen.style, pen.width);
     int out = 0;
-    if (!moved_on(0))
-        canvas.moveto(form.screenx(x[0], out), form.screeny(y[0], out));
+    // Of a run of points not joined, only the last places the pen.
+    if (n == 1 || joined(last_status, at_status))
+        canvas.moveto(form.screenx(last_x, out), form.screeny(last_y, out));
 
     const int last_op = formula ? formula->last_operation() : 0;
     const bool strict = last_op == 50 || last_op == 51;
-    const auto off = [&](std::int32_t j) {
-        return x[j] < form.x_left || x[j] > form.x_right || y[j] < form.y_bottom || y[j] > form.y_top;
-    };
     int err = 0;
     for (std::int32_t i = 1; i < n; ++i) {
-        const bool joined = joined_at(i);
-        if (joined) {
-            if (off(i - 1) != off(i)) {
-                form.off_screen_line(canvas, x[i - 1], y[i - 1], x[i], y[i]);
-                continue;
+        const extended xi = x[i], yi = y[i];
+        const int next_status = i + 1 < n ? status[i + 1] : 0;
+        if (joined(last_status, at_status)) {
+            if (off(last_x, last_y) != off(xi, yi)) {
+                form.off_screen_line(canvas, last_x, last_y, xi, yi);
+            } else {
+                const bool white = strict && (i % 4 == 0 || i % 4 == 1);
+                canvas.set_pen(white ? platform::clWhite : pen.colour, pen.mode, pen.style, pen.width);
+                if (canvas.screen)
+                    canvas.lineto(form.screenx(xi, out), form.screeny(yi, out));
+                else
+                    canvas.lineto_r(form.rscreenx(xi, err), form.rscreeny(yi, err));
             }
-            const bool white = strict && (i % 4 == 0 || i % 4 == 1);
-            canvas.set_pen(white ? platform::clWhite : pen.colour, pen.mode, pen.style, pen.width);
-            if (canvas.screen)
-                canvas.lineto(form.screenx(x[i], out), form.screeny(y[i], out));
-            else
-                canvas.lineto_r(form.rscreenx(x[i], err), form.rscreeny(y[i], err));
-        } else if (moved_on(i)) {
-            continue;
+        } else if (i + 1 < n && !joined(at_status, next_status)) {
+            // moved on by a later point
         } else if (canvas.screen) {
-            canvas.moveto(form.screenx(x[i], out), form.screeny(y[i], out));
+            canvas.moveto(form.screenx(xi, out), form.screeny(yi, out));
         } else {
-            canvas.moveto_r(form.rscreenx(x[i], err), form.rscreeny(y[i], err));
+            canvas.moveto_r(form.rscreenx(xi, err), form.rscreeny(yi, err));
         }
+        last_x = xi;
+        last_y = yi;
+        last_status = at_status;
+        at_status = next_status;
     }
 }
 

@@ -521,6 +521,14 @@ void Canvas::stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_po
 // on and off gather the rectangles changed in either colour.
 void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off)
 {
+    if (pen.mode == pmCopy && pen.style == psSolid && image_.rect().contains(from) && image_.rect().contains(to)) {
+        thin_inside(from, to, last_pixel, on);
+        // 720720 is a multiple of every pattern's period.
+        const long long n = std::max(std::llabs(static_cast<long long>(to.x()) - from.x()),
+                                     std::llabs(static_cast<long long>(to.y()) - from.y()));
+        dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
+        return;
+    }
     const std::vector<int>& pattern = dash_pattern(pen.style);
     const bool gaps = !pattern.empty() && brush.style == bsSolid;
     const long long x0 = from.x(), y0 = from.y();
@@ -615,7 +623,8 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
                 }
             }
         };
-        // The common pens without a test of mode or pattern for every pixel.
+        // The common pens without a test of mode or pattern for every pixel; the tags say
+        // whether every pixel is copied in the pen colour and whether the pattern is tested.
         if (mode == pmCopy && pattern.empty())
             steps(std::true_type{}, std::false_type{});
         else if (pattern.empty())
@@ -626,6 +635,49 @@ void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos,
         off_ends.add_to(off);
     }
     dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
+}
+
+// thin_direct's pixels for a solid copy-mode pen between two points of the image: every
+// step lies inside, and the first step's remainder needs no division.
+void Canvas::thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on)
+{
+    const int dx = to.x() - from.x(), dy = to.y() - from.y();
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool xmajor = adx >= ady;
+    const int n = xmajor ? adx : ady;
+    const int count = last_pixel ? n + 1 : n;
+    if (count <= 0)
+        return;
+    const QRgb value = 0xFF000000u | to_rgb(pen.colour);
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    // Steps along the major axis; the minor coordinate of step i is
+    // floor((2 i d_minor + d_major) / (2 d_major)), kept as quotient and remainder.
+    const int d_major = n, d_minor = xmajor ? ady : adx;
+    const qsizetype major_step = xmajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -stride / 4 : stride / 4);
+    const qsizetype minor_step = xmajor ? (dy < 0 ? -stride / 4 : stride / 4) : (dx < 0 ? -1 : 1);
+    QRgb* p = reinterpret_cast<QRgb*>(base + from.y() * stride) + from.x();
+    const long long den = 2LL * (d_major > 0 ? d_major : 1), rstep = 2LL * d_minor;
+    long long r = d_major;
+    for (int i = 1;; ++i) {
+        *p = value;
+        if (i == count)
+            break;
+        p += major_step;
+        r += rstep;
+        if (r >= den) {
+            r -= den;
+            p += minor_step;
+        }
+    }
+    // The last pixel drawn: step count - 1.
+    const int last = count - 1;
+    const long long q_last = n > 0 ? (2LL * last * d_minor + d_major) / den : 0;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int lx = from.x() + (xmajor ? sx * last : sx * int(q_last));
+    const int ly = from.y() + (xmajor ? sy * int(q_last) : sy * last);
+    include(on, from.x(), from.y());
+    include(on, lx, ly);
 }
 
 namespace {
@@ -934,9 +986,17 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2)
     if (r.isEmpty() || x1 == x2 || y1 == y2)
         return;
     const QRgb v = 0xFF000000u | to_rgb(brush.colour);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + r.left(), line + r.right() + 1, v);
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const std::size_t row_bytes = std::size_t(r.width()) * sizeof(QRgb);
+    if (v == 0xFFFFFFFFu && qsizetype(row_bytes) == stride) {
+        // White over whole rows: one block of equal bytes.
+        std::memset(base + r.top() * stride, 0xFF, row_bytes * std::size_t(r.height()));
+    } else {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(base + y * stride);
+            std::fill(line + r.left(), line + r.right() + 1, v);
+        }
     }
     changed(r);
 }
@@ -1018,6 +1078,59 @@ void Canvas::set_pixel(int x, int y, Colour c)
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = 0xFF000000u | to_rgb(c);
     changed(QRect(x, y, 1, 1));
+}
+
+namespace {
+
+// The holds in force, the oldest first.
+std::vector<HeldDrawing*>& holds()
+{
+    static std::vector<HeldDrawing*> list;
+    return list;
+}
+
+} // namespace
+
+HeldDrawing::HeldDrawing(Canvas& canvas, std::function<void()> catch_up)
+    : canvas_(canvas), catch_up_(std::move(catch_up))
+{
+    if (!canvas_.hold_allowed)
+        return;
+    holding_ = true;
+    was_dropping_ = canvas_.drop_drawing;
+    canvas_.drop_drawing = true;
+    holds().push_back(this);
+}
+
+HeldDrawing::~HeldDrawing()
+{
+    end();
+}
+
+void HeldDrawing::end()
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    canvas_.drop_drawing = was_dropping_;
+    std::vector<HeldDrawing*>& list = holds();
+    list.erase(std::find(list.begin(), list.end(), this));
+}
+
+void HeldDrawing::show_all()
+{
+    std::vector<HeldDrawing*> ended = holds();
+    for (auto it = ended.rbegin(); it != ended.rend(); ++it)
+        (*it)->end();
+    for (HeldDrawing* hold : ended) {
+        if (!hold->catch_up_)
+            continue;
+        try {
+            hold->catch_up_();
+        } catch (...) {
+            // The owner's own drawing in full meets the same fault and reports it.
+        }
+    }
 }
 
 void DotRun::next_dot(int x, int y, Colour c)

@@ -170,6 +170,10 @@ public:
     // painted again in full before anybody sees it.
     bool drop_drawing = false;
 
+    // Whether drawing may be held back (HeldDrawing). False: every call draws as it goes
+    // (the reference that held drawing is checked against).
+    bool hold_allowed = true;
+
 private:
     friend class DotRun;
     class Mask;
@@ -190,6 +194,7 @@ private:
     void outline(const std::vector<QPoint>& path, bool last_pixel) { outline(path.data(), path.size(), last_pixel); }
     bool outline_direct(const QPoint* path, std::size_t count, bool last_pixel);
     void thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off);
+    void thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on);
     void fill_rows(const QRect& r, Colour colour, PenMode mode);
     // The text cell at (x, y) of the given size filled as textout fills it, the text drawn
     // by draw on a painter in the font colour, the change reported and the pen moved on.
@@ -208,6 +213,31 @@ private:
     QPoint pos_{0, 0};
     // Mask storage kept between calls; every stored buffer is all zero.
     std::vector<std::unique_ptr<MaskStore>> spare_masks_;
+};
+
+// While it lasts, drawing on the canvas leaves the image as it is, as drop_drawing does (the
+// pen still moves, calls are still recorded): for drawing that its owner puts down again in
+// full before anybody sees it. Should the image come into view first (a dialog is about to
+// show: show_all), every hold ends and its catch_up puts down what it held back. Nothing is
+// held where the canvas does not allow it.
+class HeldDrawing {
+public:
+    HeldDrawing(Canvas& canvas, std::function<void()> catch_up);
+    ~HeldDrawing();
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+    bool holding() const { return holding_; }
+    // Ends every hold, then runs their catch_ups, the oldest first.
+    static void show_all();
+
+private:
+    void end();
+
+    Canvas& canvas_;
+    std::function<void()> catch_up_;
+    bool holding_ = false;
+    bool was_dropping_ = false;
 };
 
 // Single pixels set on a canvas as set_pixel sets them (each at once, each recorded),

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/application.h"
+#include "platform/canvas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,6 +233,8 @@ DialogService& qt_dialogs()
 
 DialogService& dialogs()
 {
+    // A dialog lets the screen show the windows behind it as they stand.
+    HeldDrawing::show_all();
     return installed ? *installed : qt_dialogs();
 }
 

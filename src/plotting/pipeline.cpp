@@ -6,6 +6,9 @@
 #include "mathlib/wait_bound.h"
 #include "platform/cursors.h"
 #include "plotting/random.h"
+#include "plotwindow/papercanvas.h"
+
+#include <optional>
 
 namespace {
 
@@ -51,6 +54,31 @@ void clear_points(tpointset& graph)
     for (Tintdata* a : {graph.pen_status.get(), graph.links.get()})
         if (a)
             a->clear();
+}
+
+// Whether drawing the stored points over the tracer's drawing of them leaves the pixels as
+// they are: pens that set a pixel to a value of their own, not one made from the pixel.
+bool draws_stored_points_alike(const platform::Pen& pen)
+{
+    return pen.mode == platform::pmCopy || pen.mode == platform::pmNotCopy;
+}
+
+bool draws_in_stored_order(int kind)
+{
+    return kind == formula_kind::x_of_y || kind == formula_kind::y_of_x || kind == formula_kind::polar_R ||
+           kind == formula_kind::polar_theta;
+}
+
+// The drawing of a trace held back so far: the points stored by now, and the pen as the
+// tracer left it, to go on from.
+void catch_up(TForm2& form, tpointset& graph)
+{
+    platform::Canvas& window = form.canvas();
+    const platform::Pen pen = window.pen;
+    const QPoint at = window.pen_pos();
+    graph.draw(form, *form.screen_canvas);
+    window.pen = pen;
+    window.moveto(at.x(), at.y());
 }
 
 } // namespace
@@ -116,6 +144,8 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
     // The next paint evaluates what a plot computes afresh.
     graph.cut_shading.reset();
     graph.cut_field.reset();
+    // Held past a fault, so that its message shows what the trace had drawn.
+    std::optional<platform::HeldDrawing> hold;
     try {
         if (graph.is_partner)
             return false; // its points live in the first graph of the pair
@@ -132,7 +162,15 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
             xyft(graph);
             return false;
         }
-        switch (graph.formula->formula_kind) {
+        // The stored points are drawn in full below. Where the tracer draws them in their
+        // stored order with a pen that sets each pixel to what it already is, its drawing
+        // as it goes is held back, and put down only should a question or message show the
+        // window halfway. (The implicit and differential-equation tracers draw some runs the
+        // other way round, which may take other pixels.)
+        const int kind = graph.formula->formula_kind;
+        if (draws_stored_points_alike(graph.pen) && draws_in_stored_order(kind))
+            hold.emplace(canvas(), [this, &graph] { catch_up(*this, graph); });
+        switch (kind) {
         case formula_kind::x_of_y:
             xfy(graph);
             break;
@@ -157,6 +195,7 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
         default:
             break;
         }
+        hold.reset();
         inequality_shade(graph, *screen_canvas, false);
         graph.draw(*this, *screen_canvas);
         return true;
