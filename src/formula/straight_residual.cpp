@@ -1,5 +1,6 @@
 // The straight residual: a program of sums, differences, products,
-// quotients, squares and moduli and its last instruction, decoded into
+// quotients, squares, cubes, fourth powers and moduli and its last
+// instruction, decoded into
 // handlers that know where their operands are, and run in one switch.
 
 #include "formula/evaluator_steps.h"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,7 +24,7 @@ constexpr std::uint16_t binary(std::uint16_t operation, std::uint16_t left, std:
 {
     return static_cast<std::uint16_t>(operation * 32 + left * 8 + right * 2 + keep);
 }
-constexpr std::uint16_t square = 128, modulus = 136;
+constexpr std::uint16_t square = 128, modulus = 136, cube = 196, fourth_power = 204;
 constexpr std::uint16_t unary(std::uint16_t operation, std::uint16_t left, bool keep)
 {
     return static_cast<std::uint16_t>(operation + left * 2 + keep);
@@ -37,16 +37,17 @@ constexpr std::uint16_t then_last(std::uint16_t operation, std::uint16_t left, s
 }
 } // namespace straight
 
-// Whether the pool entry x lies within 2^-500 .. 2^500 in size (a square's
-// first range, without its top), from its bits: normal and of an exponent
-// within -500 .. 499, of either sign.
-inline bool square_range_bits(const extended& x)
+// Whether the pool entry x lies within 2^-size .. 2^size in size (without
+// its top), from its bits: normal and of an exponent within -size ..
+// size - 1, of either sign. (A square's first range for 500, the small
+// range of a cube and a fourth power for 4000.)
+template <int size>
+inline bool range_bits(const extended& x)
 {
-    std::uint64_t mantissa;
-    std::uint16_t top;
-    std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return static_cast<std::uint16_t>((top & 0x7fffu) - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
+    const extended_bits bits = bits_of(x);
+    return static_cast<std::uint16_t>((bits.top & extended_bits::exponent_mask) - (extended_bits::bias - size)) <
+               2 * size &&
+           (bits.mantissa >> 63) != 0;
 }
 
 // compute on its first path alone, for straight_residual: false for a
@@ -63,9 +64,14 @@ __attribute__((always_inline)) inline bool quick_compute(const extended& x, exte
         v = x * x;
         // (A base in the pool is tested by its bits, off the x87.)
         if constexpr (from_pool)
-            return square_range_bits(x);
+            return range_bits<500>(x);
         const extended size = std::fabs(x);
         return size >= 0x1p-500L && size <= 0x1p500L;
+    } else if constexpr (operation == fast::cube || operation == fast::fourth_power) {
+        v = operation == fast::cube ? maths95::cube(x) : maths95::fourth_power(x);
+        if constexpr (from_pool)
+            return range_bits<4000>(x);
+        return maths95::small_power_fits(x);
     } else if constexpr (operation == fast::divide) {
         v = x / y;
         return quotient_fits(x, y);
@@ -97,15 +103,26 @@ void Tformula::decode_straight()
         return;
     const auto at = [](int j) { return static_cast<std::size_t>(j); };
     // (A step of a run says its operation in its code, any other step by
-    // its kind.)
+    // its kind; a power by a constant 3 or 4 is one step, while no
+    // assignment changes constants: only the last instruction could.)
+    const bool constants_fixed = !(ops[at(final)] == glyph::equals && left_args[at(final)] < constant_count);
     const auto operation_at = [&](int j) -> std::uint16_t {
         const Tstep& step = steps_[at(j - first)];
         if (step.kind == kind_other)
             return fast::none;
+        if (step.kind == kind_power) {
+            const int exponent = right_args[at(j)];
+            if (!constants_fixed || exponent < 0 || exponent >= constant_count)
+                return fast::none;
+            if (values[exponent] == 3)
+                return fast::cube;
+            return values[exponent] == 4 ? fast::fourth_power : std::uint16_t{fast::none};
+        }
         return step.fast != 0 ? step.fast & fast::operation : fast::operation_of(static_cast<step_kind>(step.kind));
     };
     const auto is_unary = [](std::uint16_t operation) {
-        return operation == fast::square || operation == fast::modulus;
+        return operation == fast::square || operation == fast::modulus || operation == fast::cube ||
+               operation == fast::fourth_power;
     };
     const auto is_result = [&](int p) { return p >= first && p < program_end; };
     // The step whose result each step's result is, and the operands as they
@@ -176,6 +193,8 @@ void Tformula::decode_straight()
         case fast::times: handler = straight::binary(straight::times, l, r, keep); break;
         case fast::divide: handler = straight::binary(straight::divide, l, r, keep); break;
         case fast::square: handler = straight::unary(straight::square, l, keep); break;
+        case fast::cube: handler = straight::unary(straight::cube, l, keep); break;
+        case fast::fourth_power: handler = straight::unary(straight::fourth_power, l, keep); break;
         default: handler = straight::unary(straight::modulus, l, keep); break;
         }
         steps.push_back(
@@ -288,6 +307,8 @@ extended Tformula::straight_residual(int& err)
             STRAIGHT_OPERATION(times)
             STRAIGHT_OPERATION(divide)
             STRAIGHT_UNARY(square)
+            STRAIGHT_UNARY(cube)
+            STRAIGHT_UNARY(fourth_power)
             STRAIGHT_UNARY(modulus)
 #define THEN_LAST(operation, l, rs)                                                                    \
     case straight::then_last(straight::operation, straight::l, straight::rs): {                       \
