@@ -16,7 +16,8 @@ namespace {
 // The handlers of straight_residual: for each operation of a run, its
 // operand sources (the pool or a window register) and whether the window
 // moves on (fast::keep); then the last instruction, by which of its sides
-// is the run's result (r0) and which comes from the pool.
+// is the run's result (r0), which the result before it (r1) and which
+// comes from the pool.
 namespace straight {
 enum : std::uint16_t { P, R0, R1, R2 };
 enum : std::uint16_t { plus = 0, minus = 1, times = 2, divide = 3 };
@@ -34,6 +35,14 @@ constexpr std::uint16_t last_r0_P = 144, last_P_r0 = 145, last_r0_r0 = 146, last
 constexpr std::uint16_t then_last(std::uint16_t operation, std::uint16_t left, std::uint16_t right)
 {
     return static_cast<std::uint16_t>(148 + operation * 16 + left * 4 + right);
+}
+// The same for the last instruction as last_r1_r0 (side 0) or last_r0_r1
+// (side 1).
+constexpr std::uint16_t last_r1_r0 = 308, last_r0_r1 = 309;
+constexpr std::uint16_t then_last_r1(std::uint16_t side, std::uint16_t operation, std::uint16_t left,
+                                     std::uint16_t right)
+{
+    return static_cast<std::uint16_t>(212 + side * 48 + operation * 16 + left * 4 + right);
 }
 } // namespace straight
 
@@ -163,6 +172,12 @@ void Tformula::decode_straight()
         if (!is_unary(operation_at(j)) && is_result(right[at(j)]))
             last_reader[at(right[at(j)])] = j;
     }
+    // (The last instruction reads after them all, so that the window may
+    // hold its sides.)
+    if (is_result(final_left))
+        last_reader[at(final_left)] = final;
+    if (is_result(final_right))
+        last_reader[at(final_right)] = final;
     const auto needed_after = [&](int p, int j) { return p >= 0 && last_reader[at(p)] > j; };
     std::vector<bool> stored(at(program_end), false);
     int held[3] = {-1, -1, -1};
@@ -200,15 +215,19 @@ void Tformula::decode_straight()
         steps.push_back(
             Tstraight_step{handler, false, false, offset_of(j), offset_of(left[at(j)]), offset_of(right[at(j)]), 0});
     }
-    // The last instruction takes the latest result from r0, any other
-    // result from the pool.
+    // The last instruction takes the latest result from r0, the one before
+    // it from r1 where the other side is r0, any other result from the pool.
     const int latest = kept.empty() ? program_end : kept.back();
-    if (final_left != latest && is_result(final_left))
+    std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
+                                             : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
+    if (how == straight::last_P_r0 && is_result(final_left) && held[1] == final_left)
+        how = straight::last_r1_r0;
+    else if (how == straight::last_r0_P && is_result(final_right) && held[1] == final_right)
+        how = straight::last_r0_r1;
+    if (how != straight::last_r1_r0 && final_left != latest && is_result(final_left))
         stored[at(final_left)] = true;
-    if (final_right != latest && is_result(final_right))
+    if (how != straight::last_r0_r1 && final_right != latest && is_result(final_right))
         stored[at(final_right)] = true;
-    const std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
-                                                   : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
     steps.push_back(
         Tstraight_step{how, false, false, offset_of(final), offset_of(final_left), offset_of(final_right), 0});
     // The results that reach the residual other than as a divisor (see
@@ -239,6 +258,18 @@ void Tformula::decode_straight()
         run_end.handler = straight::then_last(run_end.handler / 32, window / 4, window % 4);
         run_end.out = last.out;
         run_end.last_right = last.right;
+        steps.pop_back();
+    } else if ((how == straight::last_r1_r0 || how == straight::last_r0_r1) &&
+               (latest_operation == fast::plus || latest_operation == fast::minus ||
+                latest_operation == fast::times) &&
+               steps[steps.size() - 2].handler % 2 == 0) {
+        // (Where the step leaves r1 as it is: one that moves the window
+        // would bring r0 there.)
+        Tstraight_step& run_end = steps[steps.size() - 2];
+        const std::uint16_t window = run_end.handler % 32 / 2;
+        run_end.handler = straight::then_last_r1(how == straight::last_r0_r1, run_end.handler / 32, window / 4,
+                                                 window % 4);
+        run_end.out = steps.back().out;
         steps.pop_back();
     }
     straight_ = std::move(steps);
@@ -325,12 +356,36 @@ extended Tformula::straight_residual(int& err)
             THEN_LAST_OPERATION(plus)
             THEN_LAST_OPERATION(minus)
             THEN_LAST_OPERATION(times)
+#define THEN_LAST_R1(side, operation, l, rs)                                                           \
+    case straight::then_last_r1(side, straight::operation, straight::l, straight::rs): {              \
+        extended v;                                                                                    \
+        (void)quick_compute<fast::operation, false>(SOURCE_##l(p->left), SOURCE_##rs(p->right), v);    \
+        r = side == 0 ? r1 - v : v - r1;                                                               \
+        break;                                                                                         \
+    }
+#define THEN_LAST_R1_RIGHT(side, operation, l)                                                         \
+    THEN_LAST_R1(side, operation, l, P) THEN_LAST_R1(side, operation, l, R0)                           \
+    THEN_LAST_R1(side, operation, l, R1) THEN_LAST_R1(side, operation, l, R2)
+#define THEN_LAST_R1_OPERATION(side, operation)                                                        \
+    THEN_LAST_R1_RIGHT(side, operation, P) THEN_LAST_R1_RIGHT(side, operation, R0)                     \
+    THEN_LAST_R1_RIGHT(side, operation, R1) THEN_LAST_R1_RIGHT(side, operation, R2)
+            THEN_LAST_R1_OPERATION(0, plus)
+            THEN_LAST_R1_OPERATION(0, minus)
+            THEN_LAST_R1_OPERATION(0, times)
+            THEN_LAST_R1_OPERATION(1, plus)
+            THEN_LAST_R1_OPERATION(1, minus)
+            THEN_LAST_R1_OPERATION(1, times)
+#undef THEN_LAST_R1_OPERATION
+#undef THEN_LAST_R1_RIGHT
+#undef THEN_LAST_R1
 #undef THEN_LAST_OPERATION
 #undef THEN_LAST_RIGHT
 #undef THEN_LAST
         case straight::last_r0_P: r = r0 - pool_at(pool, p->right); break;
         case straight::last_P_r0: r = pool_at(pool, p->left) - r0; break;
         case straight::last_r0_r0: r = r0 - r0; break;
+        case straight::last_r1_r0: r = r1 - r0; break;
+        case straight::last_r0_r1: r = r0 - r1; break;
         case straight::last_P_P: r = pool_at(pool, p->left) - pool_at(pool, p->right); break;
         default: __builtin_unreachable();
         }
