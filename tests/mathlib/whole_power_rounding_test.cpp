@@ -262,6 +262,29 @@ TEST(WholePowerRounding, CubesAndFourthPowersInTheSmallRange)
     }
 }
 
+// Exact powers halfway between two subnormals go to the even one:
+// (-3 2^-5482)^3 is -13.5 units of 2^-16445, (-5 2^-5482)^3 is -62.5, and
+// (-2^-5482)^3 half the least subnormal.
+TEST(WholePowerRounding, HalfwayPowersRoundToEven)
+{
+    const struct {
+        extended base;
+        extended expected;
+    } cases[] = {
+        {-3 * 0x1p-5482L, -14 * 0x1p-16445L},
+        {-5 * 0x1p-5482L, -62 * 0x1p-16445L},
+        {-0x1p-5482L, -0.0L},
+        {-7 * 0x1p-5482L, -172 * 0x1p-16445L}, // 171.5
+    };
+    for (const auto& c : cases) {
+        int err = -1;
+        const extended v = safe_power(err, c.base, 3);
+        EXPECT_EQ(err, 0);
+        EXPECT_TRUE(same_bits(v, c.expected)) << v << " for " << c.expected;
+        EXPECT_TRUE(same_bits(exact_power(c.base, 3), c.expected));
+    }
+}
+
 // The reference itself, on powers whose values are plain.
 TEST(WholePowerRounding, ExactReference)
 {
