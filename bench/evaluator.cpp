@@ -441,6 +441,14 @@ void BM_Implicit_BesideLongDouble(benchmark::State& state)
             xv += step;
         });
     check("implicit", ours.r, hand(ours.xv - step, ours.yv));
+    // The least a residual costs (x = 4, the last instruction alone) beside
+    // the same limit: no residual of this formula can be cheaper.
+    Residual_at<trivial> least{ours.xv, ours.yv};
+    std::int64_t times = 1;
+    while (bench::seconds_of(times, least) < 0.02 && times < (std::int64_t{1} << 22))
+        times *= 2;
+    const double least_ms = 1e3 * bench::seconds_of(times, least) / static_cast<double>(times);
+    state.counters["floor_ratio"] = least_ms / state.counters["limit_ms"];
 }
 
 void BM_Sines_Muparser(benchmark::State& state)
