@@ -2,8 +2,12 @@
 // (double) and a hand-written long double function of the same formula: the
 // evaluator should stay within twice the hand-written figure. Each runs at
 // x near 0.7 (argument 1) and near -0.7 (argument -1); the sine in degrees
-// at x near 40 and -40.
+// at x near 40 and -40. The folium x³ + y³ = 6xy and x⁴ + y⁴ = 2xy stand
+// beside their limits in the same run: at (-0.7, -1.25) beside (0.7, 1.25),
+// within 1.2 times, and beside the hand-written function, within 2.5 times.
 #include "formula/formula.h"
+
+#include "pairs.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -46,7 +50,8 @@ struct Compiled {
 
 // Glyph codes.
 constexpr int x = 80, y = 81, a = 87, b = 88, k = 92;
-constexpr int eq = 49, less = 50, plus = 12, minus = 13, frac = 15, pow = 16, sin = 20, pi_glyph = 36, sum = 48;
+constexpr int eq = 49, less = 50, plus = 12, minus = 13, times = 14, frac = 15, pow = 16, sin = 20, pi_glyph = 36,
+              sum = 48;
 constexpr int po = 55, pc = 56;
 
 // y = sin x
@@ -98,6 +103,18 @@ Compiled& lemniscate()
                       formula_kind::implicit);
     return c;
 }
+// x³ + y³ = 6xy (the folium)
+Compiled& folium()
+{
+    static Compiled c({x, pow, po, 3, pc, plus, y, pow, po, 3, pc, eq, 6, times, x, times, y}, formula_kind::implicit);
+    return c;
+}
+// x⁴ + y⁴ = 2xy
+Compiled& quartic()
+{
+    static Compiled c({x, pow, po, 4, pc, plus, y, pow, po, 4, pc, eq, 2, times, x, times, y}, formula_kind::implicit);
+    return c;
+}
 // x = 4: the last instruction alone, the fixed cost of a residual
 Compiled& trivial()
 {
@@ -139,6 +156,14 @@ __attribute__((noipa)) extended hand_lemniscate(extended xv, extended yv)
 {
     const extended r = xv * xv + yv * yv;
     return r * r - 4 * (xv * xv - yv * yv);
+}
+__attribute__((noipa)) extended hand_folium(extended xv, extended yv)
+{
+    return xv * xv * xv + yv * yv * yv - 6 * xv * yv;
+}
+__attribute__((noipa)) extended hand_quartic(extended xv, extended yv)
+{
+    return xv * xv * xv * xv + yv * yv * yv * yv - 2 * xv * yv;
 }
 __attribute__((noipa)) extended hand_trivial(extended xv, extended) { return xv - 4; }
 __attribute__((noipa)) bool hand_below_sine(extended xv, extended yv) { return yv < std::sin(xv); }
@@ -371,6 +396,61 @@ void BM_Implicit_LongDouble(benchmark::State& state)
         xv += step;
     }
 }
+// The residual of an implicit curve as the tracer makes it, at a point
+// (x, y) that moves a little every call.
+template <Compiled& (*formula)()>
+struct Residual_at {
+    extended xv, yv;
+    int err = 0;
+    extended r = 0;
+    void operator()()
+    {
+        Tformula& f = *formula().formula;
+        f.set_variable(Y, yv);
+        f.set_variable(X, xv);
+        r = f.evaluate_residual(err);
+        benchmark::DoNotOptimize(r);
+        xv += step;
+    }
+};
+
+// The residual at (-0.7, -1.25) beside the same at (0.7, 1.25): a whole
+// power of a negative value should cost what that of a positive one does.
+template <Compiled& (*formula)(), extended (*hand)(extended, extended)>
+void BM_Implicit_NegativeBesidePositive(benchmark::State& state)
+{
+    Residual_at<formula> negative{-start, -1.25L}, positive{start, 1.25L};
+    bench::run_beside_limit(state, 1.2, [&] { negative(); }, [&] { positive(); });
+    check("implicit at a negative point", negative.r, hand(negative.xv - step, negative.yv));
+    check("implicit at a positive point", positive.r, hand(positive.xv - step, positive.yv));
+}
+
+// The residual beside the hand-written long double function, at (0.7, 1.25)
+// (argument 1) or at (-0.7, -1.25) (argument -1).
+template <Compiled& (*formula)(), extended (*hand)(extended, extended)>
+void BM_Implicit_BesideLongDouble(benchmark::State& state)
+{
+    Residual_at<formula> ours{signed_start(state), state.range(0) < 0 ? -1.25L : 1.25L};
+    extended xv = ours.xv;
+    const extended yv = ours.yv;
+    bench::run_beside_limit(
+        state, 2.5, [&] { ours(); },
+        [&] {
+            benchmark::DoNotOptimize(yv);
+            benchmark::DoNotOptimize(hand(xv, yv));
+            xv += step;
+        });
+    check("implicit", ours.r, hand(ours.xv - step, ours.yv));
+    // The least a residual costs (x = 4, the last instruction alone) beside
+    // the same limit: no residual of this formula can be cheaper.
+    Residual_at<trivial> least{ours.xv, ours.yv};
+    std::int64_t times = 1;
+    while (bench::seconds_of(times, least) < 0.02 && times < (std::int64_t{1} << 22))
+        times *= 2;
+    const double least_ms = 1e3 * bench::seconds_of(times, least) / static_cast<double>(times);
+    state.counters["floor_ratio"] = least_ms / state.counters["limit_ms"];
+}
+
 void BM_Sines_Muparser(benchmark::State& state)
 {
     double xd = static_cast<double>(signed_start(state)), yd = 1.25;
@@ -487,6 +567,10 @@ BENCHMARK(BM_Implicit_LongDouble<hand_sines>)->Name("BM_Sines_LongDouble")->Arg(
 BENCHMARK(BM_Implicit_Kurvex<lemniscate, hand_lemniscate>)->Name("BM_Lemniscate_Kurvex")->Arg(1)->Arg(-1);
 BENCHMARK(BM_Lemniscate_Muparser)->Arg(1)->Arg(-1);
 BENCHMARK(BM_Implicit_LongDouble<hand_lemniscate>)->Name("BM_Lemniscate_LongDouble")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_NegativeBesidePositive<folium, hand_folium>)->Name("BM_Folium_NegativeBesidePositive");
+BENCHMARK(BM_Implicit_BesideLongDouble<folium, hand_folium>)->Name("BM_Folium_BesideLongDouble")->Arg(1)->Arg(-1);
+BENCHMARK(BM_Implicit_NegativeBesidePositive<quartic, hand_quartic>)->Name("BM_Quartic_NegativeBesidePositive");
+BENCHMARK(BM_Implicit_BesideLongDouble<quartic, hand_quartic>)->Name("BM_Quartic_BesideLongDouble")->Arg(1)->Arg(-1);
 BENCHMARK(BM_Implicit_Kurvex<trivial, hand_trivial>)->Name("BM_Trivial_Kurvex")->Arg(1)->Arg(-1);
 BENCHMARK(BM_Implicit_LongDouble<hand_trivial>)->Name("BM_Trivial_LongDouble")->Arg(1)->Arg(-1);
 BENCHMARK(BM_Below_Kurvex)->Arg(1)->Arg(-1);

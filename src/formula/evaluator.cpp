@@ -28,7 +28,9 @@ constexpr extended int64_bound = 9223372036854775808.0L; // 2^63
 bool fits_int64(extended x) { return x > -int64_bound && x < int64_bound; }
 
 // A square of any value as one product (a negative base's fails only where
-// it overflows, as safe_power's product of factors); a positive base to a
+// it overflows, as safe_power's product of factors); a cube and a fourth
+// power of a value of either sign within the small range as safe_power
+// makes them (maths95::cube, maths95::fourth_power); a positive base to a
 // whole exponent of at most 64 in size by repeated squaring: exact where
 // the result is representable, where exp(n ln b) is off in the last bits
 // (x^2 at 3 would not be 9), and the same failures as safe_power. Anything
@@ -42,6 +44,8 @@ inline extended power_of(int& flag, extended base, extended exponent)
         flag = 1;
         return 0;
     }
+    if ((exponent == 3 || exponent == 4) && maths95::small_power_fits(base))
+        return exponent == 3 ? maths95::cube(base) : maths95::fourth_power(base);
     if (base > 0 && exponent >= -64 && exponent <= 64) {
         const int n = static_cast<int>(exponent);
         if (n == exponent) {
@@ -712,10 +716,7 @@ void Tformula::remember_circular_values(bool on)
 __attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, const extended& argument,
                                                                bool cosine)
 {
-    std::uint64_t mantissa;
-    std::uint16_t top;
-    std::memcpy(&mantissa, &argument, sizeof mantissa);
-    std::memcpy(&top, reinterpret_cast<const char*>(&argument) + sizeof mantissa, sizeof top);
+    const auto [mantissa, top] = bits_of(argument);
     const std::uint64_t hash = (mantissa ^ (std::uint64_t{top} << 47)) * 0x9E3779B97F4A7C15ull;
     Tremembered& kept = remembered_[step * remembered_per_step + (hash >> 58)];
     if (kept.used && kept.mantissa == mantissa && kept.top == top)

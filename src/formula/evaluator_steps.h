@@ -43,13 +43,8 @@ inline void copy_result(extended& to, const extended& from, bool stored_by_x87)
 // branch).
 inline bool same_bits(const extended& a, const extended& b)
 {
-    std::uint64_t low_a, low_b;
-    std::uint16_t high_a, high_b;
-    std::memcpy(&low_a, &a, sizeof low_a);
-    std::memcpy(&low_b, &b, sizeof low_b);
-    std::memcpy(&high_a, reinterpret_cast<const char*>(&a) + 8, sizeof high_a);
-    std::memcpy(&high_b, reinterpret_cast<const char*>(&b) + 8, sizeof high_b);
-    return ((low_a ^ low_b) | static_cast<std::uint64_t>(high_a ^ high_b)) == 0;
+    const extended_bits bits_a = bits_of(a), bits_b = bits_of(b);
+    return ((bits_a.mantissa ^ bits_b.mantissa) | static_cast<std::uint64_t>(bits_a.top ^ bits_b.top)) == 0;
 }
 
 // Whether x is a whole number. Adding and taking away 1.5 * 2^63 rounds any
@@ -94,17 +89,14 @@ inline bool quotient_fits(extended x, extended y)
 // would store it, without the x87.
 inline void put_whole(extended& to, long n)
 {
-    const std::uint16_t sign = n < 0 ? 0x8000u : 0;
+    const std::uint16_t sign = n < 0 ? extended_bits::sign_bit : 0;
     const std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::uint64_t mantissa = 0;
-    std::uint16_t top = 0;
+    extended_bits bits{0, 0};
     if (size != 0) {
         const int shift = __builtin_clzll(size);
-        mantissa = size << shift;
-        top = static_cast<std::uint16_t>(sign | (16383 + 63 - shift));
+        bits = {size << shift, static_cast<std::uint16_t>(sign | (extended_bits::bias + 63 - shift))};
     }
-    std::memcpy(&to, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char*>(&to) + 8, &top, sizeof top);
+    put_bits(to, bits);
 }
 
 // Whether a value the x87 has stored is finite, from its exponent bits (all
@@ -112,9 +104,7 @@ inline void put_whole(extended& to, long n)
 // than std::isfinite right after most handlers, but not in the sum loop.)
 inline bool stored_finite(const extended& x)
 {
-    std::uint16_t top;
-    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return (top & 0x7fffu) != 0x7fffu;
+    return (bits_of(x).top & extended_bits::exponent_mask) != extended_bits::exponent_mask;
 }
 
 } // namespace
@@ -194,6 +184,9 @@ enum : std::uint16_t {
     none, plus, minus, times, divide, square, modulus, less, greater, less_equal, greater_equal,
 };
 constexpr std::uint16_t operation = 0x0f;
+// A power by a constant 3 or 4, which only the straight residual takes as
+// one step (no run holds these codes).
+constexpr std::uint16_t cube = 16, fourth_power = 17;
 // Operand sources: the left one in bits 4 .. 6, the right one in 7 .. 9.
 enum : std::uint16_t { from_pool, from_r0, from_r1, from_r2, from_control };
 constexpr int left_shift = 4;

@@ -1,5 +1,6 @@
 // The straight residual: a program of sums, differences, products,
-// quotients, squares and moduli and its last instruction, decoded into
+// quotients, squares, cubes, fourth powers and moduli and its last
+// instruction, decoded into
 // handlers that know where their operands are, and run in one switch.
 
 #include "formula/evaluator_steps.h"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,7 +16,8 @@ namespace {
 // The handlers of straight_residual: for each operation of a run, its
 // operand sources (the pool or a window register) and whether the window
 // moves on (fast::keep); then the last instruction, by which of its sides
-// is the run's result (r0) and which comes from the pool.
+// is the run's result (r0), which the result before it (r1) and which
+// comes from the pool.
 namespace straight {
 enum : std::uint16_t { P, R0, R1, R2 };
 enum : std::uint16_t { plus = 0, minus = 1, times = 2, divide = 3 };
@@ -24,7 +25,7 @@ constexpr std::uint16_t binary(std::uint16_t operation, std::uint16_t left, std:
 {
     return static_cast<std::uint16_t>(operation * 32 + left * 8 + right * 2 + keep);
 }
-constexpr std::uint16_t square = 128, modulus = 136;
+constexpr std::uint16_t square = 128, modulus = 136, cube = 196, fourth_power = 204;
 constexpr std::uint16_t unary(std::uint16_t operation, std::uint16_t left, bool keep)
 {
     return static_cast<std::uint16_t>(operation + left * 2 + keep);
@@ -35,18 +36,27 @@ constexpr std::uint16_t then_last(std::uint16_t operation, std::uint16_t left, s
 {
     return static_cast<std::uint16_t>(148 + operation * 16 + left * 4 + right);
 }
+// The same for the last instruction as last_r1_r0 (side 0) or last_r0_r1
+// (side 1).
+constexpr std::uint16_t last_r1_r0 = 308, last_r0_r1 = 309;
+constexpr std::uint16_t then_last_r1(std::uint16_t side, std::uint16_t operation, std::uint16_t left,
+                                     std::uint16_t right)
+{
+    return static_cast<std::uint16_t>(212 + side * 48 + operation * 16 + left * 4 + right);
+}
 } // namespace straight
 
-// Whether the pool entry x lies within 2^-500 .. 2^500 in size (a square's
-// first range, without its top), from its bits: normal and of an exponent
-// within -500 .. 499, of either sign.
-inline bool square_range_bits(const extended& x)
+// Whether the pool entry x lies within 2^-size .. 2^size in size (without
+// its top), from its bits: normal and of an exponent within -size ..
+// size - 1, of either sign. (A square's first range for 500, the small
+// range of a cube and a fourth power for 4000.)
+template <int size>
+inline bool range_bits(const extended& x)
 {
-    std::uint64_t mantissa;
-    std::uint16_t top;
-    std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return static_cast<std::uint16_t>((top & 0x7fffu) - (16383 - 500)) < 1000 && (mantissa >> 63) != 0;
+    const extended_bits bits = bits_of(x);
+    return static_cast<std::uint16_t>((bits.top & extended_bits::exponent_mask) - (extended_bits::bias - size)) <
+               2 * size &&
+           (bits.mantissa >> 63) != 0;
 }
 
 // compute on its first path alone, for straight_residual: false for a
@@ -63,9 +73,14 @@ __attribute__((always_inline)) inline bool quick_compute(const extended& x, exte
         v = x * x;
         // (A base in the pool is tested by its bits, off the x87.)
         if constexpr (from_pool)
-            return square_range_bits(x);
+            return range_bits<500>(x);
         const extended size = std::fabs(x);
         return size >= 0x1p-500L && size <= 0x1p500L;
+    } else if constexpr (operation == fast::cube || operation == fast::fourth_power) {
+        v = operation == fast::cube ? maths95::cube(x) : maths95::fourth_power(x);
+        if constexpr (from_pool)
+            return range_bits<4000>(x);
+        return maths95::small_power_fits(x);
     } else if constexpr (operation == fast::divide) {
         v = x / y;
         return quotient_fits(x, y);
@@ -97,15 +112,26 @@ void Tformula::decode_straight()
         return;
     const auto at = [](int j) { return static_cast<std::size_t>(j); };
     // (A step of a run says its operation in its code, any other step by
-    // its kind.)
+    // its kind; a power by a constant 3 or 4 is one step, while no
+    // assignment changes constants: only the last instruction could.)
+    const bool constants_fixed = !(ops[at(final)] == glyph::equals && left_args[at(final)] < constant_count);
     const auto operation_at = [&](int j) -> std::uint16_t {
         const Tstep& step = steps_[at(j - first)];
         if (step.kind == kind_other)
             return fast::none;
+        if (step.kind == kind_power) {
+            const int exponent = right_args[at(j)];
+            if (!constants_fixed || exponent < 0 || exponent >= constant_count)
+                return fast::none;
+            if (values[exponent] == 3)
+                return fast::cube;
+            return values[exponent] == 4 ? fast::fourth_power : std::uint16_t{fast::none};
+        }
         return step.fast != 0 ? step.fast & fast::operation : fast::operation_of(static_cast<step_kind>(step.kind));
     };
     const auto is_unary = [](std::uint16_t operation) {
-        return operation == fast::square || operation == fast::modulus;
+        return operation == fast::square || operation == fast::modulus || operation == fast::cube ||
+               operation == fast::fourth_power;
     };
     const auto is_result = [&](int p) { return p >= first && p < program_end; };
     // The step whose result each step's result is, and the operands as they
@@ -146,6 +172,12 @@ void Tformula::decode_straight()
         if (!is_unary(operation_at(j)) && is_result(right[at(j)]))
             last_reader[at(right[at(j)])] = j;
     }
+    // (The last instruction reads after them all, so that the window may
+    // hold its sides.)
+    if (is_result(final_left))
+        last_reader[at(final_left)] = final;
+    if (is_result(final_right))
+        last_reader[at(final_right)] = final;
     const auto needed_after = [&](int p, int j) { return p >= 0 && last_reader[at(p)] > j; };
     std::vector<bool> stored(at(program_end), false);
     int held[3] = {-1, -1, -1};
@@ -176,20 +208,26 @@ void Tformula::decode_straight()
         case fast::times: handler = straight::binary(straight::times, l, r, keep); break;
         case fast::divide: handler = straight::binary(straight::divide, l, r, keep); break;
         case fast::square: handler = straight::unary(straight::square, l, keep); break;
+        case fast::cube: handler = straight::unary(straight::cube, l, keep); break;
+        case fast::fourth_power: handler = straight::unary(straight::fourth_power, l, keep); break;
         default: handler = straight::unary(straight::modulus, l, keep); break;
         }
         steps.push_back(
             Tstraight_step{handler, false, false, offset_of(j), offset_of(left[at(j)]), offset_of(right[at(j)]), 0});
     }
-    // The last instruction takes the latest result from r0, any other
-    // result from the pool.
+    // The last instruction takes the latest result from r0, the one before
+    // it from r1 where the other side is r0, any other result from the pool.
     const int latest = kept.empty() ? program_end : kept.back();
-    if (final_left != latest && is_result(final_left))
+    std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
+                                             : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
+    if (how == straight::last_P_r0 && is_result(final_left) && held[1] == final_left)
+        how = straight::last_r1_r0;
+    else if (how == straight::last_r0_P && is_result(final_right) && held[1] == final_right)
+        how = straight::last_r0_r1;
+    if (how != straight::last_r1_r0 && final_left != latest && is_result(final_left))
         stored[at(final_left)] = true;
-    if (final_right != latest && is_result(final_right))
+    if (how != straight::last_r0_r1 && final_right != latest && is_result(final_right))
         stored[at(final_right)] = true;
-    const std::uint16_t how = final_left == latest ? final_right == latest ? straight::last_r0_r0 : straight::last_r0_P
-                                                   : final_right == latest ? straight::last_P_r0 : straight::last_P_P;
     steps.push_back(
         Tstraight_step{how, false, false, offset_of(final), offset_of(final_left), offset_of(final_right), 0});
     // The results that reach the residual other than as a divisor (see
@@ -220,6 +258,18 @@ void Tformula::decode_straight()
         run_end.handler = straight::then_last(run_end.handler / 32, window / 4, window % 4);
         run_end.out = last.out;
         run_end.last_right = last.right;
+        steps.pop_back();
+    } else if ((how == straight::last_r1_r0 || how == straight::last_r0_r1) &&
+               (latest_operation == fast::plus || latest_operation == fast::minus ||
+                latest_operation == fast::times) &&
+               steps[steps.size() - 2].handler % 2 == 0) {
+        // (Where the step leaves r1 as it is: one that moves the window
+        // would bring r0 there.)
+        Tstraight_step& run_end = steps[steps.size() - 2];
+        const std::uint16_t window = run_end.handler % 32 / 2;
+        run_end.handler = straight::then_last_r1(how == straight::last_r0_r1, run_end.handler / 32, window / 4,
+                                                 window % 4);
+        run_end.out = steps.back().out;
         steps.pop_back();
     }
     straight_ = std::move(steps);
@@ -288,6 +338,8 @@ extended Tformula::straight_residual(int& err)
             STRAIGHT_OPERATION(times)
             STRAIGHT_OPERATION(divide)
             STRAIGHT_UNARY(square)
+            STRAIGHT_UNARY(cube)
+            STRAIGHT_UNARY(fourth_power)
             STRAIGHT_UNARY(modulus)
 #define THEN_LAST(operation, l, rs)                                                                    \
     case straight::then_last(straight::operation, straight::l, straight::rs): {                       \
@@ -304,12 +356,36 @@ extended Tformula::straight_residual(int& err)
             THEN_LAST_OPERATION(plus)
             THEN_LAST_OPERATION(minus)
             THEN_LAST_OPERATION(times)
+#define THEN_LAST_R1(side, operation, l, rs)                                                           \
+    case straight::then_last_r1(side, straight::operation, straight::l, straight::rs): {              \
+        extended v;                                                                                    \
+        (void)quick_compute<fast::operation, false>(SOURCE_##l(p->left), SOURCE_##rs(p->right), v);    \
+        r = side == 0 ? r1 - v : v - r1;                                                               \
+        break;                                                                                         \
+    }
+#define THEN_LAST_R1_RIGHT(side, operation, l)                                                         \
+    THEN_LAST_R1(side, operation, l, P) THEN_LAST_R1(side, operation, l, R0)                           \
+    THEN_LAST_R1(side, operation, l, R1) THEN_LAST_R1(side, operation, l, R2)
+#define THEN_LAST_R1_OPERATION(side, operation)                                                        \
+    THEN_LAST_R1_RIGHT(side, operation, P) THEN_LAST_R1_RIGHT(side, operation, R0)                     \
+    THEN_LAST_R1_RIGHT(side, operation, R1) THEN_LAST_R1_RIGHT(side, operation, R2)
+            THEN_LAST_R1_OPERATION(0, plus)
+            THEN_LAST_R1_OPERATION(0, minus)
+            THEN_LAST_R1_OPERATION(0, times)
+            THEN_LAST_R1_OPERATION(1, plus)
+            THEN_LAST_R1_OPERATION(1, minus)
+            THEN_LAST_R1_OPERATION(1, times)
+#undef THEN_LAST_R1_OPERATION
+#undef THEN_LAST_R1_RIGHT
+#undef THEN_LAST_R1
 #undef THEN_LAST_OPERATION
 #undef THEN_LAST_RIGHT
 #undef THEN_LAST
         case straight::last_r0_P: r = r0 - pool_at(pool, p->right); break;
         case straight::last_P_r0: r = pool_at(pool, p->left) - r0; break;
         case straight::last_r0_r0: r = r0 - r0; break;
+        case straight::last_r1_r0: r = r1 - r0; break;
+        case straight::last_r0_r1: r = r0 - r1; break;
         case straight::last_P_P: r = pool_at(pool, p->left) - pool_at(pool, p->right); break;
         default: __builtin_unreachable();
         }

@@ -2,7 +2,6 @@
 
 #include "mathlib/checked_arithmetic.h"
 #include "mathlib/circular.h"
-#include "mathlib/circular_kernels.h"
 #include "mathlib/decimal_digits.h"
 #include "mathlib/errors.h"
 
@@ -44,53 +43,71 @@ extended whole_power(extended base, extended n)
 
 // ---- the product of n factors base --------------------------------------
 //
-// Carried as (hi + lo) * 2^scale with hi in [1, 2): each step's product is
-// split exactly into its rounded value and its error (the circular
-// kernels' Dekker product), so that the running value keeps some 120 bits
-// and only the final rounding counts; the scale keeps every step inside the
-// range, so the result overflows or underflows only where the exact product
-// does.
+// In integers: the significand M of |base| (or 2^191 / M, cut to 128 bits,
+// for a negative n) to the power |n| by squaring, each product cut to its
+// top 128 bits, the scale kept apart, so that nothing over- or underflows on
+// the way. Each cut leaves the value a little below the exact one, by less
+// than 2^-127 of it, and |n| < 2^31 cuts of it at most leave it within
+// 2^-94; the one rounding at the end, to 64 bits or to the subnormal grid,
+// is then the nearest unless the exact power lies within that of halfway
+// between two values (where it comes out within 2^-30 units of the nearest,
+// at worst). An exact product (no bit cut) rounds a halfway case to even.
 
-struct Wide {
-    extended hi, lo;
-};
+using wide = unsigned __int128;
 
-// a + b as a rounded sum and its error, for |a| >= |b|.
-inline Wide quick_sum(extended a, extended b)
+// The top 128 bits of a * b for a, b in [2^127, 2^128), moved so that bit
+// 127 is set; the product is the result times 2^shift (127 or 128); lost
+// gains whether a bit set was cut.
+inline wide top_product(wide a, wide b, int& shift, bool& lost)
 {
-    const extended s = a + b;
-    return {s, b - (s - a)};
+    const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
+    const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
+    const wide p00 = wide{a0} * b0, p01 = wide{a0} * b1, p10 = wide{a1} * b0, p11 = wide{a1} * b1;
+    const wide middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
+    const wide high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+    const auto low_high = static_cast<std::uint64_t>(middle), low_low = static_cast<std::uint64_t>(p00);
+    if (high >> 127) {
+        shift = 128;
+        lost |= (low_high | low_low) != 0;
+        return high;
+    }
+    shift = 127;
+    lost |= ((low_high << 1) | low_low) != 0;
+    return (high << 1) | (low_high >> 63);
 }
 
-// a * b exactly, for a and b of moderate size.
-inline Wide exact_product(extended a, extended b)
+// a * 2^scale, a in [2^127, 2^128), rounded once to the nearest extended
+// (to even where exact and halfway), with the sign given: an infinity
+// beyond the range, a subnormal or a signed zero below it.
+extended rounded_extended(wide a, long scale, bool lost, bool negative)
 {
-    Wide p;
-    maths95::kernels::two_product(a, b, p.hi, p.lo);
-    return p;
+    const std::uint16_t sign = negative ? extended_bits::sign_bit : 0;
+    const long exponent = scale + 127; // of a's top bit
+    if (exponent > 16383)
+        return negative ? -std::numeric_limits<extended>::infinity() : std::numeric_limits<extended>::infinity();
+    // The bits kept (64 of a normal, fewer of a subnormal, whose unit is
+    // 2^-16445) and the rest.
+    const long cut = exponent >= 1 - extended_bits::bias ? 64 : -(scale + 16445);
+    if (cut > 128)
+        return from_bits({0, sign});
+    std::uint64_t kept = cut == 128 ? 0 : static_cast<std::uint64_t>(a >> cut);
+    const wide rest = cut == 128 ? a : a & ((wide{1} << cut) - 1), half = wide{1} << (cut - 1);
+    const bool up = rest > half || (rest == half && (lost || (kept & 1) != 0));
+    long biased = cut == 64 ? exponent + extended_bits::bias : 0;
+    if (up && ++kept == 0) { // 2^64: the next binade
+        kept = std::uint64_t{1} << 63;
+        if (++biased > 0x7ffe)
+            return negative ? -std::numeric_limits<extended>::infinity() : std::numeric_limits<extended>::infinity();
+    }
+    if (biased == 0 && (kept >> 63) != 0)
+        biased = 1; // a subnormal rounded up to the least normal
+    return from_bits({kept, static_cast<std::uint16_t>(sign | biased)});
 }
 
-// The unbiased exponent of a normal extended and 2^k for |k| <= 16383.
-inline int exponent_bits(extended x)
-{
-    std::uint16_t top;
-    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, sizeof top);
-    return (top & 0x7fff) - 16383;
-}
-inline extended two_to(int k)
-{
-    const std::uint64_t mantissa = std::uint64_t{1} << 63;
-    const auto top = static_cast<std::uint16_t>(16383 + k);
-    extended v;
-    std::memset(&v, 0, sizeof v);
-    std::memcpy(&v, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char*>(&v) + 8, &top, sizeof top);
-    return v;
-}
-
-// base^n for n >= 1 as the rounded product of n factors base, or 1 divided
-// -n times by base for n <= -1: a signed zero or a subnormal where it
-// underflows, an infinity where it overflows.
+// base^n for n >= 1 as the product of n factors base, or 1 divided -n times
+// by base for n <= -1, rounded once (see above; 3 and 4 within the small
+// range as maths95::cube and maths95::fourth_power): a signed zero or a
+// subnormal where it underflows, an infinity where it overflows.
 extended product_power(extended base, long n)
 {
     const bool negative = base < 0 && (n & 1) != 0;
@@ -99,53 +116,51 @@ extended product_power(extended base, long n)
         return 1; // no factors (an exponent within 1e-6 of 0)
     if (m == 1)
         return n > 0 ? base : 1 / base;
+    if (n > 0 && m <= 4 && maths95::small_power_fits(base))
+        return m == 2 ? base * base : m == 3 ? maths95::cube(base) : maths95::fourth_power(base);
     if (m == 2 && n > 0)
         return base * base; // one product, as a square is everywhere
-    extended size = std::fabs(base);
-    long base_scale = 0;
-    if (size < 0x1p-16382L) {
-        size *= 0x1p64L; // a subnormal base
-        base_scale = -64;
-    }
-    const int e = exponent_bits(size);
-    size *= two_to(-e);
-    base_scale += e;
-    // From left to right through the bits of m: the running value is
-    // base^(the bits so far), whose size only grows away from 1, so once
-    // its scale passes 2^+-16500 the exact result is beyond the range.
-    constexpr long beyond = 16500;
-    Wide r{size, 0};
-    long scale = base_scale;
-    for (int bit = 62 - __builtin_clzl(m); bit >= 0 && scale >= -beyond && scale <= beyond; --bit) {
-        Wide p = exact_product(r.hi, r.hi);
-        p = quick_sum(p.hi, p.lo + 2 * r.hi * r.lo);
-        scale *= 2;
-        if ((m >> bit) & 1u) {
-            const Wide q = exact_product(p.hi, size);
-            p = quick_sum(q.hi, q.lo + p.lo * size);
-            scale += base_scale;
-        }
-        const int k = exponent_bits(p.hi);
-        const extended down = two_to(-k);
-        r = {p.hi * down, p.lo * down};
-        scale += k;
-    }
-    extended v;
-    if (scale > beyond || scale < -beyond) {
-        v = (scale > beyond) == (n > 0) ? std::numeric_limits<extended>::infinity() : 0;
+    // |base| = significand * 2^scale, the significand's top bit set.
+    const extended_bits bits = bits_of(base);
+    const int biased = bits.top & extended_bits::exponent_mask;
+    const int shift = __builtin_clzll(bits.mantissa);
+    const std::uint64_t significand = bits.mantissa << shift;
+    const long scale = (biased == 0 ? 1 : biased) - extended_bits::bias - 63 - shift;
+    constexpr std::uint64_t one = std::uint64_t{1} << 63;
+    wide factor;
+    long factor_scale;
+    bool lost = false;
+    if (n > 0) {
+        factor = wide{significand} << 64;
+        factor_scale = scale - 64;
+    } else if (significand == one) {
+        factor = wide{1} << 127; // a power of two
+        factor_scale = -scale - 190;
     } else {
-        if (n < 0) {
-            // 1 / (hi + lo): the quotient of hi, corrected by its remainder
-            // (taken at twice the size, so that the exact product applies).
-            const extended q = 1 / r.hi;
-            const Wide p = exact_product(q * 2, r.hi);
-            const extended rest = ((2 - p.hi) - p.lo - q * 2 * r.lo) / 2;
-            r = quick_sum(q, q * rest);
-            scale = -scale;
-        }
-        v = std::ldexp(r.hi + r.lo, static_cast<int>(scale));
+        // 2^191 / significand, in [2^127, 2^128), in two divisions.
+        const wide top = wide{1} << 127;
+        const wide high = top / significand, rest = (top % significand) << 64;
+        factor = high << 64 | rest / significand;
+        lost = rest % significand != 0;
+        factor_scale = -scale - 191;
     }
-    return negative ? -v : v;
+    // From left to right through the bits of m. The running value is
+    // |base|^(the bits so far), whose size only grows away from 1, so once
+    // its scale passes 2^+-20000 the exact result is beyond the range.
+    wide r = factor;
+    long r_scale = factor_scale;
+    for (int bit = 62 - __builtin_clzl(m); bit >= 0 && r_scale >= -20000 && r_scale <= 20000; --bit) {
+        int k = 0;
+        r = top_product(r, r, k, lost);
+        r_scale = 2 * r_scale + k;
+        if ((m >> bit) & 1u) {
+            r = top_product(r, factor, k, lost);
+            r_scale += factor_scale + k;
+        }
+    }
+    if (r_scale < -20000)
+        return negative ? -0.0L : 0.0L;
+    return rounded_extended(r, r_scale, lost, negative);
 }
 
 // 0!, 1!, ... 1754!, each the running product 1 * 2 * ... * n.

@@ -17,10 +17,15 @@
 // arsinh, arcosh, artanh) are computed with the C library's functions of the same
 // meaning: the same values within rounding, without the cancellation of the plain
 // formulas (arsinh of large negative x, sinh of tiny x) and with the same failure
-// domains. In safe_power a negative base to a whole exponent is the product of
-// its factors, rounded once (only an overflow fails); in power the magnitude
-// comes in closed form and the sign from the parity. ln n! for large n comes
-// from ln Gamma.
+// domains. In safe_power a negative base to a whole exponent n is the product
+// of its factors (only an overflow fails): for n = 2, 3 and 4 and a base
+// within 2^-4000 .. 2^4000 in size the products b b, b (b b) and (b b)^2,
+// each rounded (maths95::cube, maths95::fourth_power; within 1.5 and 1.92
+// units in the last place); any other n rounded once from the exact power,
+// to the nearest value, subnormals and signed zeros included (a power within
+// some 2^-30 units of halfway between two values may round to the farther).
+// In power the magnitude comes in closed form and the sign from the parity.
+// ln n! for large n comes from ln Gamma.
 //
 // Names: every routine lives in the global namespace except `hypot`, which is
 // maths95::hypot. A global `hypot(extended, extended)` would clash with the C
@@ -92,6 +97,20 @@ extended factorial(int n);
 extended factorial_of_real(extended x);
 extended nice_step(bool integer_only, extended raw);
 namespace maths95 {
+// The whole powers 3 and 4 of a base of either sign as safe_power and the
+// evaluator make them where small_power_fits: there they are normal and
+// finite, and within e^-11300 .. e^11300 for a positive base.
+inline bool small_power_fits(extended base)
+{
+    const extended size = base < 0 ? -base : base;
+    return size >= 0x1p-4000L && size <= 0x1p4000L;
+}
+inline extended cube(extended base) { return base * (base * base); }
+inline extended fourth_power(extended base)
+{
+    const extended square = base * base;
+    return square * square;
+}
 // sqrt(a^2 + b^2) computed directly (so it overflows above about 1e2466).
 extended hypot(extended a, extended b);
 // The processor has the x87 truncating store (fisttp, with SSE3); false until known.

@@ -186,10 +186,11 @@ protected:
 
 // Chains of the arithmetic that runs keep in registers: sums, differences,
 // products, quotients, squares, moduli, sines and cosines and comparisons,
-// over x, y, t, a, b and the control variable k inside sums.
+// over x, y, t, a, b and the control variable k inside sums; with cubes
+// set, powers by 3 and 4 beside the squares.
 class ChainGenerator {
 public:
-    explicit ChainGenerator(FormulaGenerator& random) : random_(random) {}
+    explicit ChainGenerator(FormulaGenerator& random, bool cubes = false) : random_(random), cubes_(cubes) {}
 
     std::string chain(int depth, bool in_sum = false)
     {
@@ -208,7 +209,11 @@ public:
         case 4: return chain(d, in_sum) + "*" + chain(d, in_sum);
         case 5: return "[" + chain(d, in_sum) + "]/[" + chain(d, in_sum) + "]";
         case 6:
-        case 7: return "(" + chain(d, in_sum) + ")^[2]";
+        case 7: {
+            static const char* const exponents[] = {"^[2]", "^[3]", "^[4]"};
+            const char* const exponent = cubes_ ? exponents[random_.below(3)] : "^[2]";
+            return "(" + chain(d, in_sum) + ")" + exponent;
+        }
         case 8: return "{abs}[" + chain(d, in_sum) + "]";
         case 9: return std::string(random_.below(2) ? "{sin}(" : "{cos}(") + chain(d, in_sum) + ")";
         case 10: {
@@ -229,6 +234,7 @@ public:
 
 private:
     FormulaGenerator& random_;
+    bool cubes_;
 };
 
 // A formula of one of the four shapes a graph can have: y = ..., a
@@ -272,6 +278,24 @@ TEST_F(Identity, GeneratedFormulasMatchTheEarlierEvaluator)
     EXPECT_GT(succeeded, runs / 5);
 }
 
+// Implicit equations of chains with cubes and fourth powers, whose two
+// sides the straight residual may hold in its window to the end.
+TEST_F(Identity, ImplicitChainsWithCubesAndFourthPowers)
+{
+    FormulaGenerator generate(7474);
+    ChainGenerator chains(generate, true);
+    for (int n = 0; n < 600 && mismatches < 5; ++n) {
+        const std::string left = chains.chain(3), right = chains.chain(1 + generate.below(3));
+        int kind = 0;
+        const std::string notation = shaped(2, left, right, kind);
+        if (!compile(notation, kind))
+            continue;
+        run_points(generate, notation, 16);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(succeeded, runs / 5);
+}
+
 TEST_F(Identity, FormulasTheTracersAndShadingRun)
 {
     const NotationCase cases[] = {
@@ -283,6 +307,9 @@ TEST_F(Identity, FormulasTheTracersAndShadingRun)
         {"y={prod}[k=1][n]([x]/[k])", formula_kind::y_of_x},
         {"{sin}x+{sin}y=0.5", formula_kind::implicit},
         {"(x^[2]+y^[2])^[2]-4(x^[2]-y^[2])=0", formula_kind::implicit},
+        {"x^[3]+y^[3]=6xy", formula_kind::implicit},
+        {"x^[4]+y^[4]=2xy", formula_kind::implicit},
+        {"2xy=x^[4]+y^[4]", formula_kind::implicit},
         {"y<{sin}x", formula_kind::y_of_x},
         {"y={sum}[k=1][n]{sum}[i=1][k](ix)", formula_kind::y_of_x},
         {"y={sum}[k=1][n]k+{prod}[i=1][3]x", formula_kind::y_of_x},

@@ -1,5 +1,5 @@
-// Whole powers of negative bases: the product of the factors, rounded once
-// to within 2 units in the last place; a signed zero or a subnormal where it
+// Whole powers of negative bases: the product of the factors, within 2
+// units in the last place; a signed zero or a subnormal where it
 // underflows, a failure only where it overflows. Other powers of negative
 // bases keep their rules, and positive bases their range.
 #include "mathlib/maths95.h"
