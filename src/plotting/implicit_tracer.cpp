@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -261,9 +262,12 @@ private:
     // The corners of a band of rows of cells, line by line from the band's
     // top: the x of each column, the y of each line, the residual at each
     // corner and what the scan knows of it.
+    // (The band's arrays are not cleared: every corner is written before
+    // it is read.)
     std::size_t corners_ = 0;
-    std::vector<extended> corner_x_, line_y_, band_f_;
-    std::vector<Tcorner> band_known_;
+    std::vector<extended> corner_x_, line_y_;
+    std::unique_ptr<extended[]> band_f_;
+    std::unique_ptr<Tcorner[]> band_known_;
 
     // The stored points by pixel cell, made when the first root is tested
     // against the graph; the points of a branch go in once it is complete.
@@ -346,8 +350,8 @@ void Timplicit_trace::scan()
         corner_x_[i] = form_.x_min + (lattice_.first_column + static_cast<std::int64_t>(i)) * lattice_.hx;
     const std::size_t lines = static_cast<std::size_t>(band_rows) + 1;
     line_y_.resize(lines);
-    band_f_.resize(lines * corners_);
-    band_known_.resize(lines * corners_);
+    band_f_ = std::make_unique_for_overwrite<extended[]>(lines * corners_);
+    band_known_ = std::make_unique_for_overwrite<Tcorner[]>(lines * corners_);
     struct Remembering {
         Tformula& f;
         explicit Remembering(Tformula& formula) : f(formula) { f.remember_circular_values(true); }
@@ -369,10 +373,9 @@ void Timplicit_trace::scan()
                 return;
         }
         // The band's last line is the next band's first.
-        const auto last = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * corners_);
-        const auto width = static_cast<std::ptrdiff_t>(corners_);
-        std::copy(band_f_.begin() + last, band_f_.begin() + last + width, band_f_.begin());
-        std::copy(band_known_.begin() + last, band_known_.begin() + last + width, band_known_.begin());
+        const std::size_t last = static_cast<std::size_t>(count) * corners_;
+        std::copy(&band_f_[last], &band_f_[last] + corners_, &band_f_[0]);
+        std::copy(&band_known_[last], &band_known_[last] + corners_, &band_known_[0]);
     }
 }
 
@@ -483,9 +486,8 @@ bool Timplicit_trace::dropped(Tpoint n)
     const bool everywhere = !std::isfinite(rx) || !std::isfinite(ry);
     const bool boxed = std::isfinite(bx) && std::isfinite(by);
     const std::int32_t segments = xs.size - 1;
+    // Segment i, whose start lies within reach, passes near.
     const auto near = [&](std::int32_t i) {
-        if (!everywhere && !(std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry))
-            return false;
         if (boxed) {
             // A segment without a next point is not measured.
             const std::int32_t j = graph_.next_index(i);
@@ -498,6 +500,9 @@ bool Timplicit_trace::dropped(Tpoint n)
         }
         return graph_.segment_within(i, px, py, form_, limit);
     };
+    const auto within_reach = [&](extended x, extended y) {
+        return everywhere || (std::fabs(x - n.x) <= rx && std::fabs(y - n.y) <= ry);
+    };
     // Whether any segment passes near: only the starts of segments within
     // reach can, and the buckets round n hold every one of them.
     if (!everywhere) {
@@ -505,11 +510,13 @@ bool Timplicit_trace::dropped(Tpoint n)
         if (buckets_->usable()) {
             const Tpoint_buckets::Tcells cells = buckets_->cells_within(n.x, n.y, rx, ry);
             if (cells.count() < segments)
-                return buckets_->any_in(cells, [&](std::int32_t i) { return i < segments && near(i); });
+                return buckets_->any_in(cells, [&](std::int32_t i, extended x, extended y) {
+                    return i < segments && within_reach(x, y) && near(i);
+                });
         }
     }
     for (std::int32_t i = 0; i < segments; ++i)
-        if (near(i))
+        if (within_reach(xs[i], ys[i]) && near(i))
             return true;
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Points of the plane sorted into the cells of a grid, so that the points
-// within a box are found without a look at every point.
+// within a box are found without a look at every point. Each keeps a copy
+// of its coordinates beside it.
 
 #include "mathlib/extended.h"
 
@@ -27,13 +28,13 @@ public:
 
     bool usable() const { return usable_; }
     // Points added so far; they are numbered from 0 in the order added.
-    std::int32_t count() const { return static_cast<std::int32_t>(next_.size()); }
+    std::int32_t count() const { return static_cast<std::int32_t>(points_.size()); }
 
     void add(extended x, extended y)
     {
         const std::size_t cell = static_cast<std::size_t>(row_of(y)) * static_cast<std::size_t>(columns_) +
                                  static_cast<std::size_t>(column_of(x));
-        next_.push_back(first_[cell]);
+        points_.push_back({x, y, first_[cell]});
         first_[cell] = count() - 1;
     }
 
@@ -51,18 +52,20 @@ public:
         return {column_of(cx - sx), column_of(cx + sx), row_of(cy - sy), row_of(cy + sy)};
     }
 
-    // Calls visit(i) for every point i in the cells, in no set order, until
-    // visit gives true; then true.
+    // Calls visit(i, x, y) for every point i at (x, y) in the cells, in no
+    // set order, until visit gives true; then true.
     template <class Visit>
     bool any_in(const Tcells& cells, Visit&& visit) const
     {
         for (std::int32_t r = cells.r0; r <= cells.r1; ++r) {
             const std::size_t row = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
             for (std::int32_t c = cells.c0; c <= cells.c1; ++c)
-                for (std::int32_t i = first_[row + static_cast<std::size_t>(c)]; i >= 0;
-                     i = next_[static_cast<std::size_t>(i)])
-                    if (visit(i))
+                for (std::int32_t i = first_[row + static_cast<std::size_t>(c)]; i >= 0;) {
+                    const Tentry& e = points_[static_cast<std::size_t>(i)];
+                    if (visit(i, e.x, e.y))
                         return true;
+                    i = e.next;
+                }
         }
         return false;
     }
@@ -73,12 +76,14 @@ private:
         return reach + 64 * std::numeric_limits<extended>::epsilon() * (std::fabs(centre) + std::fabs(reach));
     }
     // The cell along one axis, held to the grid (not a number at its start).
+    // Rounded to a double first, which keeps the order of the coordinates
+    // and truncates without a change of the rounding mode.
     static std::int32_t cell_of(extended offset, extended size, std::int32_t cells)
     {
-        const extended c = std::floor(offset / size);
+        const double c = static_cast<double>(offset / size);
         if (!(c >= 0))
             return 0;
-        return c >= extended(cells - 1) ? cells - 1 : static_cast<std::int32_t>(c);
+        return c >= double(cells - 1) ? cells - 1 : static_cast<std::int32_t>(c);
     }
     std::int32_t column_of(extended x) const { return cell_of(x - x0_, width_, columns_); }
     std::int32_t row_of(extended y) const { return cell_of(y - y0_, height_, rows_); }
@@ -86,6 +91,10 @@ private:
     extended x0_, y0_, width_, height_;
     std::int32_t columns_, rows_;
     bool usable_ = false;
+    struct Tentry {
+        extended x, y;
+        std::int32_t next; // the point added before it to its cell, or -1
+    };
     std::vector<std::int32_t> first_; // per cell, the newest point in it or -1
-    std::vector<std::int32_t> next_;  // per point, the one added before it to its cell or -1
+    std::vector<Tentry> points_;
 };
