@@ -137,8 +137,9 @@ void BM_BareCorners(benchmark::State& state)
     finish(state);
 }
 
-// x² + y² = 4, the lemniscate (x² + y²)² = 8(x² − y²) and the folium
-// x³ + y³ = 6xy.
+// x² + y² = 4, the lemniscate (x² + y²)² = 8(x² − y²), the folium
+// x³ + y³ = 6xy, and x² + y² + 1 = 0, which has no points: its trace is the
+// scan alone.
 Tformula* goal_curve(int which)
 {
     constexpr int ob = glyph::open_bracket, cb = glyph::close_bracket;
@@ -149,13 +150,16 @@ Tformula* goal_curve(int which)
         return compiled({ob, x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, cb,
                          glyph::power, po, 2, pc, glyph::equals, 8, glyph::times, ob, x_g, glyph::power, po, 2, pc,
                          glyph::minus, y_g, glyph::power, po, 2, pc, cb});
-    default:
+    case 2:
         return compiled({x_g, glyph::power, po, 3, pc, glyph::plus, y_g, glyph::power, po, 3, pc, glyph::equals, 6,
                          glyph::times, x_g, glyph::times, y_g});
+    default:
+        return compiled({x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, glyph::plus, 1,
+                         glyph::equals, 0});
     }
 }
 
-const char* const goal_names[] = {"circle", "lemniscate", "folium"};
+const char* const goal_names[] = {"circle", "lemniscate", "folium", "nothing"};
 
 // The residuals of the least trace of g's points beyond the lattice: at each
 // point the four of its tangent and the four of one correction.
@@ -265,6 +269,11 @@ BENCHMARK(BM_Trace)->Apply(curves);
 BENCHMARK(BM_BareCorners)->Apply(curves);
 BENCHMARK(BM_TraceBesideLattice)
     ->ArgsProduct({{0, 1, 2}, {1, 2, 10}, {800, 1920, 2560}})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+// The scan alone at the default interval (its floor is the lattice).
+BENCHMARK(BM_TraceBesideLattice)
+    ->ArgsProduct({{3}, {10}, {800, 1920, 2560}})
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 

@@ -219,8 +219,8 @@ private:
     // The stored points not yet in their buckets put there.
     void fill_buckets();
     // Keeps a bound on the longest segment in pixels up to date with the
-    // segment from stored point a to b.
-    void note_segment(std::int32_t a, std::int32_t b);
+    // segment between stored points a and b.
+    void note_segment(Tpoint a, Tpoint b);
     // The tangent step of length L at p (the sign of the gradient taken
     // from the lower side minus the upper side along each axis).
     bool tangent(Tpoint p, Tpoint& step);
@@ -233,9 +233,9 @@ private:
     bool near_start(Tpoint d) const
     {
         // The length is at least the larger component: a point that far
-        // needs no length.
+        // needs no length, and one clearly that far no division.
         const extended larger = std::max(std::fabs(d.x), std::fabs(d.y));
-        if (larger / ps_ >= 2 * step_pixels_)
+        if (larger > clearly_far_ || larger / ps_ >= 2 * step_pixels_)
             return false;
         return length(d) / ps_ < 2 * step_pixels_;
     }
@@ -254,6 +254,9 @@ private:
     extended ps_ = 0;          // world size of a pixel
     extended step_pixels_ = 0; // the step length in pixels
     extended L_ = 0;           // the step length in world units
+    // Above two steps in world units by far more than the roundings of
+    // the measures of near_start.
+    extended clearly_far_ = 0;
     extended longest_segment_ = 0; // pixels, at least that of every stored segment
     extended per_pixel_x_ = 0, per_pixel_y_ = 0; // pixels per world unit
     bool stopped_ = false;
@@ -282,6 +285,7 @@ Timplicit_trace::Timplicit_trace(TForm2& form, tpointset& graph)
     if (!(step_pixels_ > 0) || !std::isfinite(step_pixels_))
         step_pixels_ = default_step_length;
     L_ = ps_ * step_pixels_;
+    clearly_far_ = 2 * step_pixels_ * ps_ * (1 + 1e-12L);
     per_pixel_x_ = 1 / form_.pixel_width();
     per_pixel_y_ = 1 / form_.pixel_height();
 }
@@ -538,7 +542,7 @@ void Timplicit_trace::fill_buckets()
         extended width = bucket_pixels * form_.pixel_width(), height = bucket_pixels * form_.pixel_height();
         const std::int32_t columns = cells(form_.x_right - form_.x_left, width);
         const std::int32_t rows = cells(form_.y_top - form_.y_bottom, height);
-        buckets_.emplace(form_.x_left, form_.y_bottom, width, height, columns, rows);
+        buckets_.emplace(form_.x_left, form_.y_bottom, width, height, columns, rows, graph_.x_values->capacity);
     }
     if (!buckets_->usable())
         return;
@@ -548,9 +552,9 @@ void Timplicit_trace::fill_buckets()
         buckets_->add(xs[i], ys[i]);
 }
 
-void Timplicit_trace::note_segment(std::int32_t a, std::int32_t b)
+void Timplicit_trace::note_segment(Tpoint a, Tpoint b)
 {
-    const Tpoint d = stored(b) - stored(a);
+    const Tpoint d = b - a;
     // |dx| + |dy| in pixels, at least the segment's length (to the rounding
     // of the pixel's inverse, far inside the reach's spare pixels): the
     // bound needs no more.
@@ -671,8 +675,9 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
             q = p;
         ++steps;
         const std::int32_t last = last_index();
-        prev = p - stored(last - 1);
-        note_segment(last - 1, last);
+        // The point before is p_old, as stored.
+        prev = p - p_old;
+        note_segment(p_old, p);
         if (outside(p))
             return Tpass_end::open;
 
@@ -684,7 +689,7 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
             (*graph_.links)[start] = last;
             // The graph walks on from the last point to the one after the start.
             if (start + 1 <= last)
-                note_segment(last, start + 1);
+                note_segment(p, stored(start + 1));
             return Tpass_end::closed;
         }
     }

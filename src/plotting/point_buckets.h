@@ -15,15 +15,18 @@
 class Tpoint_buckets {
 public:
     // Cells of width x height from (x0, y0), columns x rows of them; a point
-    // beyond the grid falls into the nearest cell at its edge.
+    // beyond the grid falls into the nearest cell at its edge. Room is made
+    // for `expected` points at once.
     Tpoint_buckets(extended x0, extended y0, extended width, extended height, std::int32_t columns,
-                   std::int32_t rows)
+                   std::int32_t rows, std::int32_t expected = 0)
         : x0_(x0), y0_(y0), width_(width), height_(height), columns_(columns), rows_(rows)
     {
         usable_ = std::isfinite(x0) && std::isfinite(y0) && width > 0 && height > 0 && std::isfinite(width) &&
                   std::isfinite(height) && columns > 0 && rows > 0;
-        if (usable_)
+        if (usable_) {
             first_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+            points_.reserve(static_cast<std::size_t>(std::max<std::int32_t>(expected, 0)));
+        }
     }
 
     bool usable() const { return usable_; }
