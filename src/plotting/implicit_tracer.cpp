@@ -40,10 +40,8 @@ constexpr int closure_countdown = 20;
 
 // Scanning: rows of cells whose corners are evaluated together.
 constexpr std::int64_t band_rows = 32;
-// The buckets of stored points: cells of this many pixels, at most so many
-// along each axis.
+// The buckets of stored points: cells of this many pixels.
 constexpr extended bucket_pixels = 16;
-constexpr std::int32_t bucket_cells_at_most = 256;
 
 // Circle search.
 constexpr int circle_first_samples = 20;
@@ -504,8 +502,8 @@ bool Timplicit_trace::dropped(Tpoint n)
         }
         return graph_.segment_within(i, px, py, form_, limit);
     };
-    const auto within_reach = [&](extended x, extended y) {
-        return everywhere || (std::fabs(x - n.x) <= rx && std::fabs(y - n.y) <= ry);
+    const auto within_reach = [&](std::int32_t i) {
+        return everywhere || (std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry);
     };
     // Whether any segment passes near: only the starts of segments within
     // reach can, and the buckets round n hold every one of them.
@@ -514,36 +512,22 @@ bool Timplicit_trace::dropped(Tpoint n)
         if (buckets_->usable()) {
             const Tpoint_buckets::Tcells cells = buckets_->cells_within(n.x, n.y, rx, ry);
             if (cells.count() < segments)
-                return buckets_->any_in(cells, [&](std::int32_t i, extended x, extended y) {
-                    return i < segments && within_reach(x, y) && near(i);
+                return buckets_->any_within(cells, n.x, n.y, rx, ry, [&](std::int32_t i) {
+                    return i < segments && within_reach(i) && near(i);
                 });
         }
     }
     for (std::int32_t i = 0; i < segments; ++i)
-        if (within_reach(xs[i], ys[i]) && near(i))
+        if (within_reach(i) && near(i))
             return true;
     return false;
 }
 
 void Timplicit_trace::fill_buckets()
 {
-    if (!buckets_) {
-        // Cells of some pixels over the outer bounds, fewer and larger ones
-        // for a plot area far larger than the window.
-        const auto cells = [](extended span, extended& side) {
-            const extended count = std::ceil(span / side);
-            if (!(count >= 1))
-                return std::int32_t{1};
-            if (count <= extended(bucket_cells_at_most))
-                return static_cast<std::int32_t>(count);
-            side = span / bucket_cells_at_most;
-            return bucket_cells_at_most;
-        };
-        extended width = bucket_pixels * form_.pixel_width(), height = bucket_pixels * form_.pixel_height();
-        const std::int32_t columns = cells(form_.x_right - form_.x_left, width);
-        const std::int32_t rows = cells(form_.y_top - form_.y_bottom, height);
-        buckets_.emplace(form_.x_left, form_.y_bottom, width, height, columns, rows, graph_.x_values->capacity);
-    }
+    if (!buckets_)
+        buckets_.emplace(form_.x_left, form_.y_bottom, bucket_pixels * form_.pixel_width(),
+                         bucket_pixels * form_.pixel_height(), graph_.x_values->capacity);
     if (!buckets_->usable())
         return;
     const Trealdata& xs = *graph_.x_values;

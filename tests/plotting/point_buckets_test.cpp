@@ -20,20 +20,11 @@ struct Tplaced {
 std::set<std::int32_t> visited(const Tpoint_buckets& b, extended cx, extended cy, extended rx, extended ry)
 {
     std::set<std::int32_t> seen;
-    b.any_in(b.cells_within(cx, cy, rx, ry), [&](std::int32_t i, extended, extended) {
+    b.any_within(b.cells_within(cx, cy, rx, ry), cx, cy, rx, ry, [&](std::int32_t i) {
         seen.insert(i);
         return false;
     });
     return seen;
-}
-
-// Coordinate p lies beyond the end of the reach r round c by more than a
-// cell of the given side, and both within lo .. hi.
-bool far(extended p, extended c, extended r, extended lo, extended hi, extended side)
-{
-    const bool above = p > c + r + 1.01L * side && c + r > lo && p < hi;
-    const bool below = p < c - r - 1.01L * side && c - r < hi && p > lo;
-    return above || below;
 }
 
 bool within(const Tplaced& p, extended cx, extended cy, extended rx, extended ry)
@@ -41,13 +32,12 @@ bool within(const Tplaced& p, extended cx, extended cy, extended rx, extended ry
     return std::fabs(p.x - cx) <= rx && std::fabs(p.y - cy) <= ry;
 }
 
-// Cells of 0.1 x 0.15 (neither a binary fraction) from (-3, -2), 60 x 40 of
-// them, with points scattered over the grid and beyond it.
+// Cells of 0.1 x 0.15 (neither a binary fraction) from (-3, -2), with
+// points scattered on either side of the first.
 class PointBuckets : public ::testing::Test {
 protected:
     static constexpr extended x0 = -3, y0 = -2, w = 0.1L, h = 0.15L;
-    static constexpr std::int32_t columns = 60, rows = 40;
-    Tpoint_buckets buckets{x0, y0, w, h, columns, rows};
+    Tpoint_buckets buckets{x0, y0, w, h};
     std::vector<Tplaced> points;
 
     void add(extended x, extended y)
@@ -57,11 +47,12 @@ protected:
     }
 };
 
-TEST_F(PointBuckets, EveryPointWithinTheBoxIsVisitedAndNoneFarBeyondIt)
+TEST_F(PointBuckets, EveryPointWithinTheBoxIsVisitedAndNoneBeyondIt)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> across(-3.5, 3.5), up(-2.5, 6.5), reach(0, 0.4);
-    for (int i = 0; i < 3000; ++i)
+    // More points than the buckets have lists: lists are shared.
+    for (int i = 0; i < 6000; ++i)
         add(across(random), up(random));
     // Points on cell boundaries and on the lines the boxes below end on.
     for (int k = -2; k <= 62; ++k)
@@ -82,10 +73,11 @@ TEST_F(PointBuckets, EveryPointWithinTheBoxIsVisitedAndNoneFarBeyondIt)
                     << "point " << i << " within the box round " << static_cast<double>(c.x) << ", "
                     << static_cast<double>(c.y);
             }
-            // Beyond the box by more than a cell along an axis, both inside
-            // the grid: in no cell the box meets.
-            if (far(p.x, c.x, rx, x0, x0 + columns * w, w) || far(p.y, c.y, ry, y0, y0 + rows * h, h)) {
-                EXPECT_FALSE(seen.count(static_cast<std::int32_t>(i))) << "point " << i << " far from the box";
+            // Beyond the box by more than its coordinates' rounding to a
+            // double: not visited, whatever cell or list it shares.
+            const extended beyond = 1e-14L;
+            if (std::fabs(p.x - c.x) > rx + beyond || std::fabs(p.y - c.y) > ry + beyond) {
+                EXPECT_FALSE(seen.count(static_cast<std::int32_t>(i))) << "point " << i << " beyond the box";
             }
         }
     }
@@ -101,7 +93,7 @@ TEST_F(PointBuckets, ABoxEndingExactlyOnAPointVisitsIt)
     for (const extended r : {extended(0), w, 0.25L, 1.0L / 3, extended(3 * w)}) {
         SCOPED_TRACE("reach " + std::to_string(static_cast<double>(r)));
         points.clear();
-        buckets = Tpoint_buckets(x0, y0, w, h, columns, rows);
+        buckets = Tpoint_buckets(x0, y0, w, h);
         add(cx + r, cy);
         add(cx - r, cy);
         add(cx, cy + r);
@@ -115,37 +107,45 @@ TEST_F(PointBuckets, ABoxEndingExactlyOnAPointVisitsIt)
     }
 }
 
-TEST_F(PointBuckets, PointsBeyondTheGridFallIntoItsEdgeCells)
+TEST_F(PointBuckets, FarHugeAndInfinitePointsAreFoundByBoxesThatReachThem)
 {
     const extended big = std::numeric_limits<extended>::max();
     const extended inf = std::numeric_limits<extended>::infinity();
-    const std::vector<Tplaced> beyond = {
-        {-40, 0}, {40, 0}, {0, -40}, {0, 40}, {-big, -big}, {big, big}, {-inf, 0}, {inf, inf}, {x0 - 1e-30L, y0},
+    const extended beyond_double = 1e4000L;
+    const std::vector<Tplaced> placed = {
+        {-40, 0}, {40, 0}, {0, -4e9L}, {0, 4e12L}, {-big, -big}, {big, big}, {-inf, 0}, {inf, inf},
+        {beyond_double, 1}, {x0 - 1e-30L, y0}, {1e-4000L, -1e-4000L},
     };
-    for (const Tplaced& p : beyond)
+    for (const Tplaced& p : placed)
         add(p.x, p.y);
     // A point that is not a number goes somewhere and breaks nothing.
     add(std::numeric_limits<extended>::quiet_NaN(), 0);
-    // Boxes that reach past each edge of the grid find the points beyond it.
     const struct {
         extended cx, cy, rx, ry;
         std::vector<std::int32_t> expected;
     } cases[] = {
-        {-2.95L, 0, 50, 0.01L, {0}},       // left
-        {2.95L, 0, 50, 0.01L, {1}},        // right
-        {0, -1.95L, 0.01L, 50, {2}},       // bottom
-        {0, 3.9L, 0.01L, 50, {3}},         // top
-        {-3, -2, big, big, {4, 8}},        // far bottom left
-        {2.9L, 3.9L, big, big, {5, 7}},    // far top right
-        {-3, 0, inf, 0.01L, {6}},          // no end to the left
-        {-3, -2, 1e-3L, 1e-3L, {8}},       // just before the first cell
+        {-39.95L, 0, 0.1L, 0.01L, {0}},               // far left, one cell
+        {39.9L, 0.05L, 0.2L, 0.1L, {1}},              // far right
+        {0, -4e9L, 0.01L, 1, {2}},                    // far down
+        {0, 4e12L, 0.01L, 0.01L, {3}},                // farther up
+        {-big, -big, 1, 1, {4}},                      // the largest
+        {big, big, 1, 1, {5}},                        //
+        {beyond_double, 1, 1, 1, {8}},                // beyond a double's range
+        {x0, y0, 1e-3L, 1e-3L, {9}},                  // just before the first cell
+        {0, 0, 1e-3L, 1e-3L, {10}},                   // beside zero, beyond a double's precision
     };
     for (const auto& c : cases) {
+        const Tpoint_buckets::Tcells cells = buckets.cells_within(c.cx, c.cy, c.rx, c.ry);
+        ASSERT_LT(cells.count(), 100) << static_cast<double>(c.cx) << ", " << static_cast<double>(c.cy);
         const std::set<std::int32_t> seen = visited(buckets, c.cx, c.cy, c.rx, c.ry);
         for (const std::int32_t i : c.expected)
             EXPECT_TRUE(seen.count(i)) << "point " << i << " from " << static_cast<double>(c.cx) << ", "
                                        << static_cast<double>(c.cy);
     }
+    // A box without end meets more cells than a count can hold cheaply, and
+    // says so: the caller looks at every point instead.
+    EXPECT_GT(buckets.cells_within(0, 0, inf, 1).count(), std::int64_t{1} << 30);
+    EXPECT_GT(buckets.cells_within(0, 0, big, big).count(), std::int64_t{1} << 60);
 }
 
 TEST_F(PointBuckets, TheVisitStopsAtTheFirstPointItAccepts)
@@ -153,24 +153,22 @@ TEST_F(PointBuckets, TheVisitStopsAtTheFirstPointItAccepts)
     for (int i = 0; i < 10; ++i)
         add(0.01L * i, 0.01L * i);
     int calls = 0;
-    const bool found = buckets.any_in(buckets.cells_within(0, 0, 1, 1), [&](std::int32_t, extended, extended) {
+    const Tpoint_buckets::Tcells cells = buckets.cells_within(0, 0, 1, 1);
+    const bool found = buckets.any_within(cells, 0, 0, 1, 1, [&](std::int32_t) {
         ++calls;
         return calls == 3;
     });
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 3);
     calls = 0;
-    EXPECT_FALSE(buckets.any_in(buckets.cells_within(0, 0, 1, 1), [&](std::int32_t, extended, extended) {
+    std::set<std::int32_t> seen;
+    EXPECT_FALSE(buckets.any_within(cells, 0, 0, 1, 1, [&](std::int32_t i) {
         ++calls;
+        seen.insert(i);
         return false;
     }));
-    EXPECT_EQ(calls, 10);
-    // The copies of the coordinates are the points added.
-    buckets.any_in(buckets.cells_within(0, 0, 1, 1), [&](std::int32_t i, extended x, extended y) {
-        EXPECT_EQ(x, points[static_cast<std::size_t>(i)].x);
-        EXPECT_EQ(y, points[static_cast<std::size_t>(i)].y);
-        return false;
-    });
+    EXPECT_EQ(seen.size(), 10u);
+    EXPECT_GE(calls, 10);
 }
 
 TEST(PointBucketsGrid, AGridOfNoUsableSizeIsNotUsable)
@@ -179,17 +177,16 @@ TEST(PointBucketsGrid, AGridOfNoUsableSizeIsNotUsable)
     const extended inf = std::numeric_limits<extended>::infinity();
     const struct {
         extended x0, y0, w, h;
-        std::int32_t columns, rows;
         bool usable;
     } cases[] = {
-        {0, 0, 1, 1, 1, 1, true},   {0, 0, 0, 1, 4, 4, false},  {0, 0, 1, -1, 4, 4, false},
-        {nan, 0, 1, 1, 4, 4, false}, {0, inf, 1, 1, 4, 4, false}, {0, 0, inf, 1, 4, 4, false},
-        {0, 0, 1, nan, 4, 4, false}, {0, 0, 1, 1, 0, 4, false},  {0, 0, 1, 1, 4, 0, false},
+        {0, 0, 1, 1, true},    {-1e300L, 1e300L, 1e-300L, 1e-300L, true},
+        {0, 0, 0, 1, false},   {0, 0, 1, -1, false},  {nan, 0, 1, 1, false},
+        {0, inf, 1, 1, false}, {0, 0, inf, 1, false}, {0, 0, 1, nan, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Tpoint_buckets(c.x0, c.y0, c.w, c.h, c.columns, c.rows).usable(), c.usable)
+        EXPECT_EQ(Tpoint_buckets(c.x0, c.y0, c.w, c.h).usable(), c.usable)
             << static_cast<double>(c.x0) << " " << static_cast<double>(c.y0) << " " << static_cast<double>(c.w)
-            << " " << static_cast<double>(c.h) << " " << c.columns << "x" << c.rows;
+            << " " << static_cast<double>(c.h);
 }
 
 } // namespace
