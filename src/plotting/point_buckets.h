@@ -19,10 +19,10 @@ public:
     // Cells of width x height from (x0, y0) on; room is made for `expected`
     // points at once.
     Tpoint_buckets(extended x0, extended y0, extended width, extended height, std::int32_t expected = 0)
-        : x0_(x0), y0_(y0), width_(width), height_(height)
+        : x0_(x0), y0_(y0), per_width_(1 / width), per_height_(1 / height)
     {
         usable_ = std::isfinite(x0) && std::isfinite(y0) && width > 0 && height > 0 && std::isfinite(width) &&
-                  std::isfinite(height);
+                  std::isfinite(height) && std::isfinite(per_width_) && std::isfinite(per_height_);
         if (usable_) {
             first_.assign(lists, -1);
             const auto room = static_cast<std::size_t>(std::max<std::int32_t>(expected, 0));
@@ -97,15 +97,15 @@ private:
     // in the first). Rounded to a double and truncated, which keeps the
     // order of the coordinates (the cells on either side of the first meet
     // in it) and needs no change of the rounding mode.
-    static std::int64_t cell_of(extended offset, extended size)
+    static std::int64_t cell_of(extended offset, extended per_size)
     {
-        const double c = static_cast<double>(offset / size);
+        const double c = static_cast<double>(offset * per_size);
         if (!(c > -double(farthest_cell)))
             return std::isnan(c) ? 0 : -farthest_cell;
         return c < double(farthest_cell) ? static_cast<std::int64_t>(c) : farthest_cell;
     }
-    std::int64_t column_of(extended x) const { return cell_of(x - x0_, width_); }
-    std::int64_t row_of(extended y) const { return cell_of(y - y0_, height_); }
+    std::int64_t column_of(extended x) const { return cell_of(x - x0_, per_width_); }
+    std::int64_t row_of(extended y) const { return cell_of(y - y0_, per_height_); }
     static std::size_t list_of(std::int64_t column, std::int64_t row)
     {
         const auto h = static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15u ^
@@ -117,7 +117,7 @@ private:
         double x, y;
     };
 
-    extended x0_, y0_, width_, height_;
+    extended x0_, y0_, per_width_, per_height_; // cells per unit along each axis
     bool usable_ = false;
     std::vector<std::int32_t> first_; // per list, the newest point in it or -1
     std::vector<Tcopy> points_;       // per point, its coordinates
