@@ -182,6 +182,7 @@ TEST(PointBucketsGrid, AGridOfNoUsableSizeIsNotUsable)
         {0, 0, 1, 1, true},    {-1e300L, 1e300L, 1e-300L, 1e-300L, true},
         {0, 0, 0, 1, false},   {0, 0, 1, -1, false},  {nan, 0, 1, 1, false},
         {0, inf, 1, 1, false}, {0, 0, inf, 1, false}, {0, 0, 1, nan, false},
+        {0, 0, 1e-4940L, 1, false}, {0, 0, 1, 1e-4940L, false}, // cells too many per unit
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tpoint_buckets(c.x0, c.y0, c.w, c.h).usable(), c.usable)
