@@ -5,9 +5,10 @@
 // BM_TraceBesideLattice: the circle, the lemniscate and the folium in the
 // default view on windows of 800 x 600, 1920 x 1080 and 2560 x 1440, traced
 // at intervals of 1, 2 and 10 pixels, beside the limit measured in the same
-// run: one residual at every corner of the scan's lattice, the least any
-// scan of those cells evaluates (pairs of alternating repetitions); and the
-// least a trace of the same points evaluates beside it (floor_ratio).
+// run (pairs of alternating repetitions): at intervals 1 and 2 one residual
+// at every corner of the scan's lattice, the least any scan of those cells
+// evaluates; at the default interval 10 that and the least a trace of the
+// same points evaluates beyond it (eight residuals a traced point).
 #include "main_window_bench.h"
 #include "pairs.h"
 #include "app/main_window.h"
@@ -136,8 +137,9 @@ void BM_BareCorners(benchmark::State& state)
     finish(state);
 }
 
-// x² + y² = 4, the lemniscate (x² + y²)² = 8(x² − y²) and the folium
-// x³ + y³ = 6xy.
+// x² + y² = 4, the lemniscate (x² + y²)² = 8(x² − y²), the folium
+// x³ + y³ = 6xy, and x² + y² + 1 = 0, which has no points: its trace is the
+// scan alone.
 Tformula* goal_curve(int which)
 {
     constexpr int ob = glyph::open_bracket, cb = glyph::close_bracket;
@@ -148,14 +150,39 @@ Tformula* goal_curve(int which)
         return compiled({ob, x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, cb,
                          glyph::power, po, 2, pc, glyph::equals, 8, glyph::times, ob, x_g, glyph::power, po, 2, pc,
                          glyph::minus, y_g, glyph::power, po, 2, pc, cb});
-    default:
+    case 2:
         return compiled({x_g, glyph::power, po, 3, pc, glyph::plus, y_g, glyph::power, po, 3, pc, glyph::equals, 6,
                          glyph::times, x_g, glyph::times, y_g});
+    default:
+        return compiled({x_g, glyph::power, po, 2, pc, glyph::plus, y_g, glyph::power, po, 2, pc, glyph::plus, 1,
+                         glyph::equals, 0});
     }
 }
 
-const char* const goal_names[] = {"circle", "lemniscate", "folium"};
+const char* const goal_names[] = {"circle", "lemniscate", "folium", "nothing"};
 
+// The residuals of the least trace of g's points beyond the lattice: at each
+// point the four of its tangent and the four of one correction.
+extended least_steps(tpointset& g, const std::vector<extended>& xs, const std::vector<extended>& ys)
+{
+    const extended d = window->pixel_size() / 10, e = window->pixel_size() / 1000;
+    unsigned char err = 0;
+    extended sum = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const extended x = xs[i], y = ys[i];
+        sum += window->dfxy(g, err, x, y + d) + window->dfxy(g, err, x, y - d) + window->dfxy(g, err, x - d, y) +
+               window->dfxy(g, err, x + d, y);
+        sum += window->dfxy(g, err, x, y + e) + window->dfxy(g, err, x, y - e) + window->dfxy(g, err, x - e, y) +
+               window->dfxy(g, err, x + e, y);
+    }
+    return sum + err;
+}
+
+// The trace beside its limit: at intervals 1 and 2 the lattice alone, at
+// the default interval the lattice and the least trace of the same points
+// (the floor). lattice_ms and the trace beside it (of_lattice) stand beside
+// the figures for a look across intervals; floor_ratio is the floor beside
+// the lattice.
 void BM_TraceBesideLattice(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
@@ -178,54 +205,54 @@ void BM_TraceBesideLattice(benchmark::State& state)
         ++columns;
     while (window->y_max - rows * hy > window->y_min)
         ++rows;
-    bench::run_beside_limit(
-        state, 1.3,
-        [&] {
-            empty(g);
-            window->xy(g);
-            benchmark::DoNotOptimize(g.x_values->size);
-        },
-        [&] {
-            unsigned char err = 0;
-            extended sum = 0;
-            for (std::int64_t j = 0; j <= rows; ++j) {
-                const extended y = window->y_max - j * hy;
-                for (std::int64_t i = 0; i <= columns; ++i)
-                    sum += window->dfxy(g, err, window->x_min + i * hx, y);
-            }
-            benchmark::DoNotOptimize(sum);
-            benchmark::DoNotOptimize(err);
+    const auto lattice = [&] {
+        unsigned char err = 0;
+        extended sum = 0;
+        for (std::int64_t j = 0; j <= rows; ++j) {
+            const extended y = window->y_max - j * hy;
+            for (std::int64_t i = 0; i <= columns; ++i)
+                sum += window->dfxy(g, err, window->x_min + i * hx, y);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(err);
+    };
+    const auto trace = [&] {
+        empty(g);
+        window->xy(g);
+        benchmark::DoNotOptimize(g.x_values->size);
+    };
+    // The points of one trace, for the floor.
+    trace();
+    std::vector<extended> xs, ys;
+    for (std::int32_t i = 0; i < g.x_values->size; ++i) {
+        xs.push_back((*g.x_values)[i]);
+        ys.push_back((*g.y_values)[i]);
+    }
+    const bool floor = interval == 10;
+    if (floor)
+        bench::run_beside_limit(state, 1.3, trace, [&] {
+            lattice();
+            benchmark::DoNotOptimize(least_steps(g, xs, ys));
         });
-    state.counters["points"] = g.x_values->size;
-    // The least any trace of these points evaluates beyond the lattice: at
-    // each point the four residuals of its tangent and the four of one
-    // correction. floor_ratio is the lattice and those beside the lattice
-    // alone: no trace of the same points can be cheaper than that. (g holds
-    // the points of the last trace.)
+    else
+        bench::run_beside_limit(state, 1.3, trace, lattice);
+    state.counters["points"] = static_cast<double>(xs.size());
     {
-        const extended d = window->pixel_size() / 10, e = window->pixel_size() / 1000;
-        const auto steps = [&] {
-            unsigned char err = 0;
-            extended sum = 0;
-            for (std::int32_t i = 0; i < g.x_values->size; ++i) {
-                const extended x = (*g.x_values)[i], y = (*g.y_values)[i];
-                sum += window->dfxy(g, err, x, y + d) + window->dfxy(g, err, x, y - d) +
-                       window->dfxy(g, err, x - d, y) + window->dfxy(g, err, x + d, y);
-                sum += window->dfxy(g, err, x, y + e) + window->dfxy(g, err, x, y - e) +
-                       window->dfxy(g, err, x - e, y) + window->dfxy(g, err, x + e, y);
-            }
-            benchmark::DoNotOptimize(sum);
-            benchmark::DoNotOptimize(err);
-        };
         std::int64_t times = 1;
+        while (bench::seconds_of(times, lattice) < 0.02 && times < (std::int64_t{1} << 20))
+            times *= 2;
+        const double lattice_ms = 1e3 * bench::seconds_of(times, lattice) / static_cast<double>(times);
+        const auto steps = [&] { benchmark::DoNotOptimize(least_steps(g, xs, ys)); };
+        times = 1;
         while (bench::seconds_of(times, steps) < 0.02 && times < (std::int64_t{1} << 20))
             times *= 2;
         const double steps_ms = 1e3 * bench::seconds_of(times, steps) / static_cast<double>(times);
-        state.counters["steps_ms"] = steps_ms;
-        state.counters["floor_ratio"] = (state.counters["limit_ms"] + steps_ms) / state.counters["limit_ms"];
+        state.counters["lattice_ms"] = lattice_ms;
+        state.counters["of_lattice"] = state.counters["ms"] / lattice_ms;
+        state.counters["floor_ratio"] = (lattice_ms + steps_ms) / lattice_ms;
     }
-    state.SetLabel(std::string(goal_names[which]) + " interval " + std::to_string(interval) + " " +
-                   std::to_string(width) + "x" + std::to_string(height));
+    state.SetLabel(std::string(goal_names[which]) + (floor ? " floor" : " lattice") + " interval " +
+                   std::to_string(interval) + " " + std::to_string(width) + "x" + std::to_string(height));
     window->pointsets.clear();
     window->implicit_scan_interval = 10;
 }
@@ -242,6 +269,11 @@ BENCHMARK(BM_Trace)->Apply(curves);
 BENCHMARK(BM_BareCorners)->Apply(curves);
 BENCHMARK(BM_TraceBesideLattice)
     ->ArgsProduct({{0, 1, 2}, {1, 2, 10}, {800, 1920, 2560}})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+// The scan alone at the default interval (its floor is the lattice).
+BENCHMARK(BM_TraceBesideLattice)
+    ->ArgsProduct({{3}, {10}, {800, 1920, 2560}})
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 

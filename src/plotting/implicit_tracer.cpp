@@ -10,12 +10,15 @@
 #include "mathlib/error_unit.h"
 #include "mathlib/wait_bound.h"
 #include "platform/dialogs.h"
+#include "plotting/point_buckets.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,6 +40,8 @@ constexpr int closure_countdown = 20;
 
 // Scanning: rows of cells whose corners are evaluated together.
 constexpr std::int64_t band_rows = 32;
+// The buckets of stored points: cells of this many pixels.
+constexpr extended bucket_pixels = 16;
 
 // Circle search.
 constexpr int circle_first_samples = 20;
@@ -175,6 +180,13 @@ enum class Tpass_end {
     stopped, // a point could not be stored: the whole scan ends
 };
 
+// The cells of one scan: their size, and the columns and rows of them that
+// meet the window.
+struct Tlattice {
+    extended hx = 0, hy = 0;
+    std::int64_t first_column = 0, end_column = 0, first_row = 0, end_row = 0;
+};
+
 // One run of the scan over the view.
 class Timplicit_trace {
 public:
@@ -187,13 +199,26 @@ private:
     {
         return !(p.x >= form_.x_left && p.x <= form_.x_right && p.y >= form_.y_bottom && p.y <= form_.y_top);
     }
+    // The cells to scan; false when there are none.
+    bool find_lattice();
+    extended corner_y(std::int64_t j) const { return form_.y_max - j * lattice_.hy; }
+    // Corner lines first .. last of the band whose line 0 is lattice line j0.
+    void evaluate_band(std::int64_t j0, std::size_t first, std::size_t last);
+    // Every cell of lattice row j, band line `line` and the one below.
+    void test_row(std::int64_t j, std::size_t line);
+    // The root on a cell's first crossed edge; false when none was found.
+    bool cell_root(Tedge edge, std::int64_t j, std::size_t line, std::size_t i, Tpoint& root);
+    // A branch from a root that is not on the graph already.
+    void follow_from(Tpoint n);
     // The root on the edge from a to b by the secant method.
     bool edge_root(Tpoint a, extended fa, Tpoint b, extended fb, Tpoint& root);
     // A root near the stored graph, or outside the outer bounds, starts nothing.
-    bool dropped(Tpoint n) const;
+    bool dropped(Tpoint n);
+    // The stored points not yet in their buckets put there.
+    void fill_buckets();
     // Keeps a bound on the longest segment in pixels up to date with the
-    // segment from stored point a to b.
-    void note_segment(std::int32_t a, std::int32_t b);
+    // segment between stored points a and b.
+    void note_segment(Tpoint a, Tpoint b);
     // The tangent step of length L at p (the sign of the gradient taken
     // from the lower side minus the upper side along each axis).
     bool tangent(Tpoint p, Tpoint& step);
@@ -206,9 +231,9 @@ private:
     bool near_start(Tpoint d) const
     {
         // The length is at least the larger component: a point that far
-        // needs no length.
+        // needs no length, and one clearly that far no division.
         const extended larger = std::max(std::fabs(d.x), std::fabs(d.y));
-        if (larger / ps_ >= 2 * step_pixels_)
+        if (larger > clearly_far_ || larger / ps_ >= 2 * step_pixels_)
             return false;
         return length(d) / ps_ < 2 * step_pixels_;
     }
@@ -227,13 +252,27 @@ private:
     extended ps_ = 0;          // world size of a pixel
     extended step_pixels_ = 0; // the step length in pixels
     extended L_ = 0;           // the step length in world units
+    // Above two steps in world units by far more than the roundings of
+    // the measures of near_start.
+    extended clearly_far_ = 0;
     extended longest_segment_ = 0; // pixels, at least that of every stored segment
     extended per_pixel_x_ = 0, per_pixel_y_ = 0; // pixels per world unit
     bool stopped_ = false;
-    // The segments that dropped roots lately, looked at first: the scan meets
-    // a traced branch again in neighbouring cells.
-    mutable std::array<std::int32_t, 8> recent_hits_{};
-    mutable std::size_t next_hit_ = 0;
+
+    Tlattice lattice_;
+    // The corners of a band of rows of cells, line by line from the band's
+    // top: the x of each column, the y of each line, the residual at each
+    // corner and what the scan knows of it.
+    // (The band's arrays are not cleared: every corner is written before
+    // it is read.)
+    std::size_t corners_ = 0;
+    std::vector<extended> corner_x_, line_y_;
+    std::unique_ptr<extended[]> band_f_;
+    std::unique_ptr<Tcorner[]> band_known_;
+
+    // The stored points by pixel cell, made when the first root is tested
+    // against the graph; the points of a branch go in once it is complete.
+    std::optional<Tpoint_buckets> buckets_;
 };
 
 Timplicit_trace::Timplicit_trace(TForm2& form, tpointset& graph)
@@ -244,19 +283,18 @@ Timplicit_trace::Timplicit_trace(TForm2& form, tpointset& graph)
     if (!(step_pixels_ > 0) || !std::isfinite(step_pixels_))
         step_pixels_ = default_step_length;
     L_ = ps_ * step_pixels_;
+    clearly_far_ = 2 * step_pixels_ * ps_ * (1 + 1e-12L);
     per_pixel_x_ = 1 / form_.pixel_width();
     per_pixel_y_ = 1 / form_.pixel_height();
 }
 
-void Timplicit_trace::scan()
+bool Timplicit_trace::find_lattice()
 {
-    if (!(ps_ > 0) || !std::isfinite(ps_) || !(L_ > 0) || !std::isfinite(L_))
-        return;
     const std::int32_t interval = std::max<std::int32_t>(form_.implicit_scan_interval, 1);
     const extended hx = form_.pixel_width() * interval;
     const extended hy = form_.pixel_height() * interval;
     if (!(hx > 0) || !(hy > 0))
-        return;
+        return false;
 
     // Cells left to right while their left edge is below x_max, rows down
     // while their top is above y_min; counted, so that a cell too small to
@@ -286,11 +324,20 @@ void Timplicit_trace::scan()
             return count;
         return cells <= 0 ? std::int64_t{1} : static_cast<std::int64_t>(std::floor(cells)) + 2;
     };
-    const std::int64_t first_column = first_cell((form_.getx(0) - form_.x_min) / hx, columns);
-    const std::int64_t end_column = end_cell((form_.getx(form_.width()) - form_.x_min) / hx, columns);
-    const std::int64_t first_row = first_cell((form_.y_max - form_.gety(0)) / hy, rows);
-    const std::int64_t end_row = end_cell((form_.y_max - form_.gety(form_.height())) / hy, rows);
-    if (first_column >= end_column || first_row >= end_row)
+    lattice_.hx = hx;
+    lattice_.hy = hy;
+    lattice_.first_column = first_cell((form_.getx(0) - form_.x_min) / hx, columns);
+    lattice_.end_column = end_cell((form_.getx(form_.width()) - form_.x_min) / hx, columns);
+    lattice_.first_row = first_cell((form_.y_max - form_.gety(0)) / hy, rows);
+    lattice_.end_row = end_cell((form_.y_max - form_.gety(form_.height())) / hy, rows);
+    return lattice_.first_column < lattice_.end_column && lattice_.first_row < lattice_.end_row;
+}
+
+void Timplicit_trace::scan()
+{
+    if (!(ps_ > 0) || !std::isfinite(ps_) || !(L_ > 0) || !std::isfinite(L_))
+        return;
+    if (!find_lattice())
         return;
 
     // The corners of a row of cells are shared with its neighbours and with
@@ -299,83 +346,95 @@ void Timplicit_trace::scan()
     // zero forms its corner points and looks for a root. The corners of a
     // band of rows are evaluated a column at a time: a sine or cosine of a
     // column's x, or of a line's y, is then remembered for the others.
-    const std::size_t corners = static_cast<std::size_t>(end_column - first_column) + 1;
-    std::vector<extended> corner_x(corners);
-    for (std::size_t i = 0; i < corners; ++i)
-        corner_x[i] = form_.x_min + (first_column + static_cast<std::int64_t>(i)) * hx;
-    const auto corner_y = [&](std::int64_t j) { return form_.y_max - j * hy; };
+    corners_ = static_cast<std::size_t>(lattice_.end_column - lattice_.first_column) + 1;
+    corner_x_.resize(corners_);
+    for (std::size_t i = 0; i < corners_; ++i)
+        corner_x_[i] = form_.x_min + (lattice_.first_column + static_cast<std::int64_t>(i)) * lattice_.hx;
+    const std::size_t lines = static_cast<std::size_t>(band_rows) + 1;
+    line_y_.resize(lines);
+    band_f_ = std::make_unique_for_overwrite<extended[]>(lines * corners_);
+    band_known_ = std::make_unique_for_overwrite<Tcorner[]>(lines * corners_);
     struct Remembering {
         Tformula& f;
         explicit Remembering(Tformula& formula) : f(formula) { f.remember_circular_values(true); }
         ~Remembering() { f.remember_circular_values(false); }
     } remembering(formula_);
-    const std::int64_t band = band_rows;
-    const std::size_t lines = static_cast<std::size_t>(band) + 1;
-    std::vector<extended> band_f(lines * corners), line_y(lines);
-    std::vector<Tcorner> band_known(lines * corners);
-    // Corner lines first .. last of the band from line j0 (its line 0),
-    // a column at a time.
-    const auto evaluate_band = [&](std::int64_t j0, std::int64_t first, std::int64_t last) {
-        for (std::int64_t l = first; l <= last; ++l)
-            line_y[static_cast<std::size_t>(l)] = corner_y(j0 + l);
-        for (std::size_t i = 0; i < corners; ++i) {
-            for (std::int64_t l = first; l <= last; ++l) {
-                const std::size_t at = static_cast<std::size_t>(l) * corners + i;
-                const bool ok = residual({corner_x[i], line_y[static_cast<std::size_t>(l)]}, band_f[at]);
-                band_known[at] = corner_of(ok, band_f[at]);
-            }
-        }
-    };
-    evaluate_band(first_row, 0, 0);
 
-    for (std::int64_t j0 = first_row; j0 < end_row; j0 += band) {
+    evaluate_band(lattice_.first_row, 0, 0);
+    for (std::int64_t j0 = lattice_.first_row; j0 < lattice_.end_row; j0 += band_rows) {
         // Past the wait's deadline the rest of the scan is not made.
         if (wait_bound::stop_here()) {
             stopped_ = true;
             return;
         }
-        const std::int64_t count = std::min(band, end_row - j0);
-        evaluate_band(j0, 1, count);
+        const std::int64_t count = std::min(band_rows, lattice_.end_row - j0);
+        evaluate_band(j0, 1, static_cast<std::size_t>(count));
         for (std::int64_t j = j0; j < j0 + count; ++j) {
-            const std::size_t line = static_cast<std::size_t>(j - j0) * corners;
-            const extended* const top_f = &band_f[line];
-            const extended* const bottom_f = top_f + corners;
-            const Tcorner* const top = &band_known[line];
-            const Tcorner* const bottom = top + corners;
-            for (std::size_t i = 0; i + 1 < corners; ++i) {
-                const Tedge edge = first_crossed_edge(top[i], bottom[i], top[i + 1], bottom[i + 1]);
-                if (edge == Tedge::none)
-                    continue;
-                const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
-                const Tpoint tl{corner_x[i], y_top};
-                const Tpoint bl{tl.x, y_bottom};
-                const Tpoint tr{corner_x[i + 1], y_top};
-                const Tpoint br{tr.x, y_bottom};
-                const extended ftl = top_f[i], fbl = bottom_f[i], ftr = top_f[i + 1], fbr = bottom_f[i + 1];
-
-                Tpoint n;
-                bool found = false;
-                switch (edge) {
-                case Tedge::left: found = edge_root(tl, ftl, bl, fbl, n); break;
-                case Tedge::top: found = edge_root(tl, ftl, tr, ftr, n); break;
-                case Tedge::bottom: found = edge_root(bl, fbl, br, fbr, n); break;
-                case Tedge::right: found = edge_root(tr, ftr, br, fbr, n); break;
-                case Tedge::none: break;
-                }
-                if (!found || dropped(n))
-                    continue;
-                branch(n);
-                if (stopped_)
-                    return;
-            }
+            test_row(j, static_cast<std::size_t>(j - j0));
+            if (stopped_)
+                return;
         }
         // The band's last line is the next band's first.
-        const std::size_t last = static_cast<std::size_t>(count) * corners;
-        std::copy(band_f.begin() + static_cast<std::ptrdiff_t>(last),
-                  band_f.begin() + static_cast<std::ptrdiff_t>(last + corners), band_f.begin());
-        std::copy(band_known.begin() + static_cast<std::ptrdiff_t>(last),
-                  band_known.begin() + static_cast<std::ptrdiff_t>(last + corners), band_known.begin());
+        const std::size_t last = static_cast<std::size_t>(count) * corners_;
+        std::copy(&band_f_[last], &band_f_[last] + corners_, &band_f_[0]);
+        std::copy(&band_known_[last], &band_known_[last] + corners_, &band_known_[0]);
     }
+}
+
+void Timplicit_trace::evaluate_band(std::int64_t j0, std::size_t first, std::size_t last)
+{
+    for (std::size_t l = first; l <= last; ++l)
+        line_y_[l] = corner_y(j0 + static_cast<std::int64_t>(l));
+    for (std::size_t i = 0; i < corners_; ++i) {
+        for (std::size_t l = first; l <= last; ++l) {
+            const std::size_t at = l * corners_ + i;
+            const bool ok = residual({corner_x_[i], line_y_[l]}, band_f_[at]);
+            band_known_[at] = corner_of(ok, band_f_[at]);
+        }
+    }
+}
+
+void Timplicit_trace::test_row(std::int64_t j, std::size_t line)
+{
+    const Tcorner* const top = &band_known_[line * corners_];
+    const Tcorner* const bottom = top + corners_;
+    for (std::size_t i = 0; i + 1 < corners_; ++i) {
+        const Tedge edge = first_crossed_edge(top[i], bottom[i], top[i + 1], bottom[i + 1]);
+        if (edge == Tedge::none)
+            continue;
+        Tpoint n;
+        if (!cell_root(edge, j, line, i, n))
+            continue;
+        follow_from(n);
+        if (stopped_)
+            return;
+    }
+}
+
+bool Timplicit_trace::cell_root(Tedge edge, std::int64_t j, std::size_t line, std::size_t i, Tpoint& root)
+{
+    const extended* const top_f = &band_f_[line * corners_];
+    const extended* const bottom_f = top_f + corners_;
+    const extended y_top = corner_y(j), y_bottom = corner_y(j + 1);
+    const Tpoint tl{corner_x_[i], y_top};
+    const Tpoint bl{tl.x, y_bottom};
+    const Tpoint tr{corner_x_[i + 1], y_top};
+    const Tpoint br{tr.x, y_bottom};
+    const extended ftl = top_f[i], fbl = bottom_f[i], ftr = top_f[i + 1], fbr = bottom_f[i + 1];
+    switch (edge) {
+    case Tedge::left: return edge_root(tl, ftl, bl, fbl, root);
+    case Tedge::top: return edge_root(tl, ftl, tr, ftr, root);
+    case Tedge::bottom: return edge_root(bl, fbl, br, fbr, root);
+    case Tedge::right: return edge_root(tr, ftr, br, fbr, root);
+    case Tedge::none: break;
+    }
+    return false;
+}
+
+void Timplicit_trace::follow_from(Tpoint n)
+{
+    if (!dropped(n))
+        branch(n);
 }
 
 bool Timplicit_trace::edge_root(Tpoint a, extended fa, Tpoint b, extended fb, Tpoint& root)
@@ -406,7 +465,7 @@ bool Timplicit_trace::edge_root(Tpoint a, extended fa, Tpoint b, extended fb, Tp
     }
 }
 
-bool Timplicit_trace::dropped(Tpoint n) const
+bool Timplicit_trace::dropped(Tpoint n)
 {
     if (outside(n))
         return true;
@@ -429,9 +488,8 @@ bool Timplicit_trace::dropped(Tpoint n) const
     const bool everywhere = !std::isfinite(rx) || !std::isfinite(ry);
     const bool boxed = std::isfinite(bx) && std::isfinite(by);
     const std::int32_t segments = xs.size - 1;
+    // Segment i, whose start lies within reach, passes near.
     const auto near = [&](std::int32_t i) {
-        if (!everywhere && !(std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry))
-            return false;
         if (boxed) {
             // A segment without a next point is not measured.
             const std::int32_t j = graph_.next_index(i);
@@ -444,35 +502,43 @@ bool Timplicit_trace::dropped(Tpoint n) const
         }
         return graph_.segment_within(i, px, py, form_, limit);
     };
-    // Whether any segment passes near: outwards from each recent hit first,
-    // which then moves to the segment found; a segment found elsewhere
-    // takes the place of the oldest.
-    constexpr std::int32_t around = 16;
-    for (std::int32_t& h : recent_hits_) {
-        for (std::int32_t d = 0; d <= around; ++d) {
-            if (h + d < segments && near(h + d)) {
-                h += d;
-                return true;
-            }
-            if (d > 0 && h - d >= 0 && near(h - d)) {
-                h -= d;
-                return true;
-            }
+    const auto within_reach = [&](std::int32_t i) {
+        return everywhere || (std::fabs(xs[i] - n.x) <= rx && std::fabs(ys[i] - n.y) <= ry);
+    };
+    // Whether any segment passes near: only the starts of segments within
+    // reach can, and the buckets round n hold every one of them.
+    if (!everywhere) {
+        fill_buckets();
+        if (buckets_->usable()) {
+            const Tpoint_buckets::Tcells cells = buckets_->cells_within(n.x, n.y, rx, ry);
+            if (cells.count() < segments)
+                return buckets_->any_within(cells, n.x, n.y, rx, ry, [&](std::int32_t i) {
+                    return i < segments && within_reach(i) && near(i);
+                });
         }
     }
-    for (std::int32_t i = 0; i < segments; ++i) {
-        if (near(i)) {
-            recent_hits_[next_hit_] = i;
-            next_hit_ = (next_hit_ + 1) % recent_hits_.size();
+    for (std::int32_t i = 0; i < segments; ++i)
+        if (within_reach(i) && near(i))
             return true;
-        }
-    }
     return false;
 }
 
-void Timplicit_trace::note_segment(std::int32_t a, std::int32_t b)
+void Timplicit_trace::fill_buckets()
 {
-    const Tpoint d = stored(b) - stored(a);
+    if (!buckets_)
+        buckets_.emplace(form_.x_left, form_.y_bottom, bucket_pixels * form_.pixel_width(),
+                         bucket_pixels * form_.pixel_height(), graph_.x_values->capacity);
+    if (!buckets_->usable())
+        return;
+    const Trealdata& xs = *graph_.x_values;
+    const Trealdata& ys = *graph_.y_values;
+    for (std::int32_t i = buckets_->count(); i < xs.size; ++i)
+        buckets_->add(xs[i], ys[i]);
+}
+
+void Timplicit_trace::note_segment(Tpoint a, Tpoint b)
+{
+    const Tpoint d = b - a;
     // |dx| + |dy| in pixels, at least the segment's length (to the rounding
     // of the pixel's inverse, far inside the reach's spare pixels): the
     // bound needs no more.
@@ -593,8 +659,9 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
             q = p;
         ++steps;
         const std::int32_t last = last_index();
-        prev = p - stored(last - 1);
-        note_segment(last - 1, last);
+        // The point before is p_old, as stored.
+        prev = p - p_old;
+        note_segment(p_old, p);
         if (outside(p))
             return Tpass_end::open;
 
@@ -606,7 +673,7 @@ Tpass_end Timplicit_trace::pass(Tpoint s, Tpoint prev)
             (*graph_.links)[start] = last;
             // The graph walks on from the last point to the one after the start.
             if (start + 1 <= last)
-                note_segment(last, start + 1);
+                note_segment(p, stored(start + 1));
             return Tpass_end::closed;
         }
     }
