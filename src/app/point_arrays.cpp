@@ -58,10 +58,9 @@ bool Tdata::make_room(bool& grown)
     return true;
 }
 
-void Tdata::check_index(std::int32_t i) const
+void Tdata::throw_range_error()
 {
-    if (i < 0 || i >= size)
-        throw ERangeError();
+    throw ERangeError();
 }
 
 namespace {

@@ -48,7 +48,12 @@ protected:
     // growing by the rule above (grown is then set); false when refused.
     bool make_room(bool& grown);
     // Throws ERangeError unless 0 <= i < size.
-    void check_index(std::int32_t i) const;
+    void check_index(std::int32_t i) const
+    {
+        if (i < 0 || i >= size) [[unlikely]]
+            throw_range_error();
+    }
+    [[noreturn]] static void throw_range_error();
     // Forgets that the ceiling was reported.
     void reset_ceiling() { ceiling_reported_ = false; }
 
