@@ -580,26 +580,14 @@ bool one_run_then_last(const Step* steps)
     return steps->kind == kind_run_of_arithmetic && (steps->fast & fast::before_last);
 }
 
-// run<true> for a program that is one run of arithmetic and the last
-// instruction, without the main loop: the run, then the last instruction
-// as "=" with the run's result at hand. to_variable: the last instruction
-// gives a variable on its left the value on its right; results_from: the
-// offset of the first instruction's result.
+// The last instruction as "=" with the value v of the entry at at in hand:
+// to_variable, a variable on its left takes the value on its right;
+// results_from is the offset of the first instruction's result.
 template <typename Step>
-__attribute__((always_inline)) inline extended run_then_last(const Step* steps, char* pool, bool to_variable,
-                                                             std::int32_t results_from, extended& residual,
-                                                             int& err)
+__attribute__((always_inline)) inline extended last_with(const Step* p, char* pool, extended v, std::int32_t at,
+                                                         bool to_variable, std::int32_t results_from,
+                                                         extended& residual, int& err)
 {
-    const Step* p = steps;
-    bool done;
-    const extended v = arithmetic_run<Step, false>(p, pool, done);
-    if (!done) {
-        pool_at(pool, p->out) = 0;
-        err = 1;
-        return 0;
-    }
-    const std::int32_t at = p->out;
-    ++p;
     if (to_variable) {
         if (p->right == at)
             pool_at(pool, p->left) = v;
@@ -619,6 +607,50 @@ __attribute__((always_inline)) inline extended run_then_last(const Step* steps, 
     put_zero(pool_at(pool, p->out));
     err = 0;
     return r;
+}
+
+// run<true> for a program that is one run of arithmetic and the last
+// instruction, without the main loop: the run, then the last instruction
+// with the run's result at hand.
+template <typename Step>
+__attribute__((always_inline)) inline extended run_then_last(const Step* steps, char* pool, bool to_variable,
+                                                             std::int32_t results_from, extended& residual,
+                                                             int& err)
+{
+    const Step* p = steps;
+    bool done;
+    const extended v = arithmetic_run<Step, false>(p, pool, done);
+    if (!done) {
+        pool_at(pool, p->out) = 0;
+        err = 1;
+        return 0;
+    }
+    return last_with(p + 1, pool, v, p->out, to_variable, results_from, residual, err);
+}
+
+// Whether the program is one sine or cosine in radians and the last
+// instruction.
+template <typename Step>
+bool circular_then_last(const Step* steps, std::size_t count, bool degrees)
+{
+    return count == 2 && !degrees && (steps->kind == kind_sin || steps->kind == kind_cos);
+}
+
+// evaluate for a program of circular_then_last, as run<true> makes it
+// without the main loop: the sine or cosine at hand for the last
+// instruction, which alone reads it (so that it is not stored).
+template <typename Step>
+__attribute__((noinline)) void circular_then_last_run(const Step* steps, char* pool, bool to_variable,
+                                                      std::int32_t results_from, extended& residual, int& err)
+{
+    const extended x = pool_at(pool, steps->left);
+    const extended v = steps->kind == kind_sin ? maths95::kernels::sine_of(x) : maths95::kernels::cosine_of(x);
+    if (!finite_value(v)) {
+        pool_at(pool, steps->out) = 0;
+        err = 1;
+        return;
+    }
+    (void)last_with(steps + 1, pool, v, steps->out, to_variable, results_from, residual, err);
 }
 
 // Whether the program is the assignment of a sum's or product's start, its
@@ -731,17 +763,34 @@ void Tformula::evaluate(int& err)
         return;
     }
     relation_mode = false;
-    if (last_is_tail_)
-        run<false>(err);
-    else if (sum_then_last(steps_.data(), steps_.size()) && last_left_is_variable_ &&
-             formula_kind != formula_kind::implicit && quick_sum_then_last(err))
-        return;
-    else if (one_run_then_last(steps_.data()))
-        run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
-                      last_left_is_variable_ && formula_kind != formula_kind::implicit,
-                      offset_of(constant_count + variable_count), residual, err);
+    // Every program but the sines below out of line, so that their path
+    // saves no registers.
+    const auto others = [this](int& e) __attribute__((noinline)) {
+        if (circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees))
+            circular_then_last_run(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
+                                   last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                                   offset_of(constant_count + variable_count), residual, e);
+        else if (last_is_tail_)
+            run<false>(e);
+        else if (sum_then_last(steps_.data(), steps_.size()) && last_left_is_variable_ &&
+                 formula_kind != formula_kind::implicit && quick_sum_then_last(e))
+            return;
+        else if (one_run_then_last(steps_.data()))
+            run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
+                          last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                          offset_of(constant_count + variable_count), residual, e);
+        else
+            run<true>(e);
+    };
+    // The sines of the arguments plotted most (y = sin x), at once.
+    extended v;
+    if (circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) && steps_[0].kind == kind_sin &&
+        maths95::kernels::small_sine_at(pool_at(reinterpret_cast<char*>(values.zero_slot()), steps_[0].left), v))
+        (void)last_with(&steps_[1], reinterpret_cast<char*>(values.zero_slot()), v, steps_[0].out,
+                        last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                        offset_of(constant_count + variable_count), residual, err);
     else
-        run<true>(err);
+        others(err);
 }
 
 bool Tformula::evaluate_relation(int& err)
