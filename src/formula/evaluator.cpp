@@ -765,32 +765,35 @@ void Tformula::evaluate(int& err)
     relation_mode = false;
     // Every program but the sines below out of line, so that their path
     // saves no registers.
-    const auto others = [this](int& e) __attribute__((noinline)) {
-        if (circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees))
-            circular_then_last_run(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
-                                   last_left_is_variable_ && formula_kind != formula_kind::implicit,
-                                   offset_of(constant_count + variable_count), residual, e);
-        else if (last_is_tail_)
-            run<false>(e);
-        else if (sum_then_last(steps_.data(), steps_.size()) && last_left_is_variable_ &&
-                 formula_kind != formula_kind::implicit && quick_sum_then_last(e))
+    const auto others = [](Tformula& f, int& e) __attribute__((noinline)) {
+        if (circular_then_last(f.steps_.data(), f.steps_.size(), f.settings->angle_in_degrees))
+            circular_then_last_run(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
+                                   f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
+                                   offset_of(f.constant_count + f.variable_count), f.residual, e);
+        else if (f.last_is_tail_)
+            f.run<false>(e);
+        else if (sum_then_last(f.steps_.data(), f.steps_.size()) && f.last_left_is_variable_ &&
+                 f.formula_kind != formula_kind::implicit && f.quick_sum_then_last(e))
             return;
-        else if (one_run_then_last(steps_.data()))
-            run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
-                          last_left_is_variable_ && formula_kind != formula_kind::implicit,
-                          offset_of(constant_count + variable_count), residual, e);
+        else if (one_run_then_last(f.steps_.data()))
+            run_then_last(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
+                          f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
+                          offset_of(f.constant_count + f.variable_count), f.residual, e);
         else
-            run<true>(e);
+            f.run<true>(e);
     };
     // The sines of the arguments plotted most (y = sin x), at once.
     extended v;
-    if (circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) && steps_[0].kind == kind_sin &&
-        maths95::kernels::small_sine_at(pool_at(reinterpret_cast<char*>(values.zero_slot()), steps_[0].left), v))
+    if (__builtin_expect(circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) &&
+                             steps_[0].kind == kind_sin &&
+                             maths95::kernels::small_sine_at(
+                                 pool_at(reinterpret_cast<char*>(values.zero_slot()), steps_[0].left), v),
+                         1))
         (void)last_with(&steps_[1], reinterpret_cast<char*>(values.zero_slot()), v, steps_[0].out,
                         last_left_is_variable_ && formula_kind != formula_kind::implicit,
                         offset_of(constant_count + variable_count), residual, err);
     else
-        others(err);
+        others(*this, err);
 }
 
 bool Tformula::evaluate_relation(int& err)

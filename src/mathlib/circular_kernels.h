@@ -212,14 +212,16 @@ __attribute__((always_inline)) inline bool small_sine_at(const extended& x, exte
     std::memcpy(&mantissa, &x, sizeof mantissa);
     std::memcpy(&top, reinterpret_cast<const char*>(&x) + sizeof mantissa, sizeof top);
     const unsigned exponent = top & 0x7fffu;
-    // Zeros and subnormals, then the normal values below tiny = 2^-33.
-    if (exponent == 0 || (exponent < 0x3fde && (mantissa >> 63) != 0)) {
-        v = x;
+    const bool normal = (mantissa >> 63) != 0;
+    // Normal values from tiny = 2^-33 (exponent 0x3fde) up to pi_4 =
+    // 0xc90fdaa22168c235p-64 (exponent 0x3ffe).
+    if (normal && exponent - 0x3fdeu <= 0x20u && (exponent != 0x3ffe || mantissa <= 0xc90fdaa22168c235u)) {
+        v = sin_kernel(x);
         return true;
     }
-    // Normal values up to pi_4 = 0xc90fdaa22168c235p-64 (exponent 0x3ffe).
-    if ((mantissa >> 63) != 0 && (exponent < 0x3ffe || (exponent == 0x3ffe && mantissa <= 0xc90fdaa22168c235u))) {
-        v = sin_kernel(x);
+    // Zeros and subnormals, then the normal values below tiny.
+    if (exponent == 0 || (normal && exponent < 0x3fde)) {
+        v = x;
         return true;
     }
     return false;
