@@ -628,6 +628,15 @@ __attribute__((always_inline)) inline extended run_then_last(const Step* steps, 
     return last_with(p + 1, pool, v, p->out, to_variable, results_from, residual, err);
 }
 
+// Whether an entry holds put_zero's bytes.
+inline bool is_zero_entry(const extended& entry)
+{
+    std::uint64_t low, high;
+    std::memcpy(&low, &entry, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&entry) + sizeof low, sizeof high);
+    return (low | high) == 0;
+}
+
 // Whether the program is one sine or cosine in radians and the last
 // instruction.
 template <typename Step>
@@ -758,14 +767,14 @@ __attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, 
 
 void Tformula::evaluate(int& err)
 {
-    if (!compiled_ || wait_bound::refuses()) {
-        err = 1;
-        return;
-    }
-    relation_mode = false;
-    // Every program but the sines below out of line, so that their path
-    // saves no registers.
+    // Every program but the sines below out of line (a jump), so that their
+    // path saves no registers.
     const auto others = [](Tformula& f, int& e) __attribute__((noinline)) {
+        if (!f.compiled_ || wait_bound::refuses()) {
+            e = 1;
+            return;
+        }
+        f.relation_mode = false;
         if (circular_then_last(f.steps_.data(), f.steps_.size(), f.settings->angle_in_degrees))
             circular_then_last_run(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
                                    f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
@@ -782,18 +791,35 @@ void Tformula::evaluate(int& err)
         else
             f.run<true>(e);
     };
-    // The sines of the arguments plotted most (y = sin x), at once.
+    // The sines of the arguments plotted most (y = sin x), at once, while
+    // the wait's countdown runs (refuses would not). What is already so is
+    // not stored again: a store whose address matches a later load's in its
+    // low 12 bits (the heap's entries against the caller's stack, which
+    // moves from process to process) holds that load up.
+    char* const pool = reinterpret_cast<char*>(values.zero_slot());
     extended v;
-    if (__builtin_expect(circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) &&
-                             steps_[0].kind == kind_sin &&
-                             maths95::kernels::small_sine_at(
-                                 pool_at(reinterpret_cast<char*>(values.zero_slot()), steps_[0].left), v),
-                         1))
-        (void)last_with(&steps_[1], reinterpret_cast<char*>(values.zero_slot()), v, steps_[0].out,
+    if (__builtin_expect(compiled_ && wait_bound::countdown > 0 &&
+                             circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) &&
+                             steps_[0].kind == kind_sin && maths95::kernels::small_sine_at(pool_at(pool, steps_[0].left), v),
+                         1)) {
+        --wait_bound::countdown;
+        if (relation_mode)
+            relation_mode = false;
+        const Tstep& last = steps_[1];
+        if (last_left_is_variable_ && formula_kind != formula_kind::implicit && last.right == steps_[0].out) {
+            pool_at(pool, last.left) = v;
+            if (!is_zero_entry(pool_at(pool, last.out)))
+                put_zero(pool_at(pool, last.out));
+            if (err != 0)
+                err = 0;
+            return;
+        }
+        (void)last_with(&last, pool, v, steps_[0].out,
                         last_left_is_variable_ && formula_kind != formula_kind::implicit,
                         offset_of(constant_count + variable_count), residual, err);
-    else
-        others(*this, err);
+        return;
+    }
+    others(*this, err);
 }
 
 bool Tformula::evaluate_relation(int& err)
