@@ -637,24 +637,27 @@ inline bool is_zero_entry(const extended& entry)
     return (low | high) == 0;
 }
 
-// Whether the program is one sine or cosine in radians and the last
-// instruction.
+// Whether the program is one sine or cosine and the last instruction.
 template <typename Step>
-bool circular_then_last(const Step* steps, std::size_t count, bool degrees)
+bool circular_then_last(const Step* steps, std::size_t count)
 {
-    return count == 2 && !degrees && (steps->kind == kind_sin || steps->kind == kind_cos);
+    return count == 2 && (steps->kind == kind_sin || steps->kind == kind_cos);
 }
 
 // evaluate for a program of circular_then_last, as run<true> makes it
 // without the main loop: the sine or cosine at hand for the last
 // instruction, which alone reads it (so that it is not stored).
 template <typename Step>
-__attribute__((noinline)) void circular_then_last_run(const Step* steps, char* pool, bool to_variable,
+__attribute__((noinline)) void circular_then_last_run(const Step* steps, char* pool, bool degrees, bool to_variable,
                                                       std::int32_t results_from, extended& residual, int& err)
 {
     const extended x = pool_at(pool, steps->left);
-    const extended v = steps->kind == kind_sin ? maths95::kernels::sine_of(x) : maths95::kernels::cosine_of(x);
-    if (!finite_value(v)) {
+    const bool sine = steps->kind == kind_sin;
+    int flag = 0;
+    const extended v = degrees ? raising(flag, sine ? sin_degrees : cos_degrees, x)
+                       : sine  ? maths95::kernels::sine_of(x)
+                               : maths95::kernels::cosine_of(x);
+    if (flag != 0 || !finite_value(v)) {
         pool_at(pool, steps->out) = 0;
         err = 1;
         return;
@@ -775,8 +778,9 @@ void Tformula::evaluate(int& err)
             return;
         }
         f.relation_mode = false;
-        if (circular_then_last(f.steps_.data(), f.steps_.size(), f.settings->angle_in_degrees))
+        if (circular_then_last(f.steps_.data(), f.steps_.size()))
             circular_then_last_run(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
+                                   f.settings->angle_in_degrees,
                                    f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
                                    offset_of(f.constant_count + f.variable_count), f.residual, e);
         else if (f.last_is_tail_)
@@ -799,7 +803,7 @@ void Tformula::evaluate(int& err)
     char* const pool = reinterpret_cast<char*>(values.zero_slot());
     extended v;
     if (__builtin_expect(compiled_ && wait_bound::countdown > 0 &&
-                             circular_then_last(steps_.data(), steps_.size(), settings->angle_in_degrees) &&
+                             circular_then_last(steps_.data(), steps_.size()) && !settings->angle_in_degrees &&
                              steps_[0].kind == kind_sin && maths95::kernels::small_sine_at(pool_at(pool, steps_[0].left), v),
                          1)) {
         --wait_bound::countdown;
