@@ -586,26 +586,14 @@ bool one_run_then_last(const Step* steps)
     return steps->kind == kind_run_of_arithmetic && (steps->fast & fast::before_last);
 }
 
-// run<true> for a program that is one run of arithmetic and the last
-// instruction, without the main loop: the run, then the last instruction
-// as "=" with the run's result at hand. to_variable: the last instruction
-// gives a variable on its left the value on its right; results_from: the
-// offset of the first instruction's result.
+// The last instruction as "=" with the value v of the entry at at in hand:
+// to_variable, a variable on its left takes the value on its right;
+// results_from is the offset of the first instruction's result.
 template <typename Step>
-__attribute__((always_inline)) inline extended run_then_last(const Step* steps, char* pool, bool to_variable,
-                                                             std::int32_t results_from, extended& residual,
-                                                             int& err)
+__attribute__((always_inline)) inline extended last_with(const Step* p, char* pool, extended v, std::int32_t at,
+                                                         bool to_variable, std::int32_t results_from,
+                                                         extended& residual, int& err)
 {
-    const Step* p = steps;
-    bool done;
-    const extended v = arithmetic_run<Step, false>(p, pool, done);
-    if (!done) {
-        pool_at(pool, p->out) = 0;
-        err = 1;
-        return 0;
-    }
-    const std::int32_t at = p->out;
-    ++p;
     if (to_variable) {
         if (p->right == at)
             pool_at(pool, p->left) = v;
@@ -625,6 +613,62 @@ __attribute__((always_inline)) inline extended run_then_last(const Step* steps, 
     put_zero(pool_at(pool, p->out));
     err = 0;
     return r;
+}
+
+// run<true> for a program that is one run of arithmetic and the last
+// instruction, without the main loop: the run, then the last instruction
+// with the run's result at hand.
+template <typename Step>
+__attribute__((always_inline)) inline extended run_then_last(const Step* steps, char* pool, bool to_variable,
+                                                             std::int32_t results_from, extended& residual,
+                                                             int& err)
+{
+    const Step* p = steps;
+    bool done;
+    const extended v = arithmetic_run<Step, false>(p, pool, done);
+    if (!done) {
+        pool_at(pool, p->out) = 0;
+        err = 1;
+        return 0;
+    }
+    return last_with(p + 1, pool, v, p->out, to_variable, results_from, residual, err);
+}
+
+// Whether an entry holds put_zero's bytes.
+inline bool is_zero_entry(const extended& entry)
+{
+    std::uint64_t low, high;
+    std::memcpy(&low, &entry, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&entry) + sizeof low, sizeof high);
+    return (low | high) == 0;
+}
+
+// Whether the program is one sine or cosine and the last instruction.
+template <typename Step>
+bool circular_then_last(const Step* steps, std::size_t count)
+{
+    return count == 2 && (steps->kind == kind_sin || steps->kind == kind_cos);
+}
+
+// evaluate for a program of circular_then_last, as run<true> makes it
+// without the main loop: the sine or cosine at hand for the last
+// instruction, which alone reads it (so that it is not stored).
+template <typename Step>
+__attribute__((noinline)) void circular_then_last_run(const Step* steps, char* pool, bool degrees, bool to_variable,
+                                                      std::int32_t results_from, extended& residual, int& err)
+{
+    const extended x = pool_at(pool, steps->left);
+    const bool sine = steps->kind == kind_sin;
+    int flag = 0;
+    const extended v = degrees ? raising(flag, sine ? sin_degrees : cos_degrees, x)
+                       : sine  ? maths95::kernels::sine_of(x)
+                               : maths95::kernels::cosine_of(x);
+    if (flag != 0 || !finite_value(v)) {
+        pool_at(pool, steps->out) = 0;
+        err = 1;
+        return;
+    }
+    (void)last_with(steps + 1, pool, v, steps->out, to_variable, results_from, residual, err);
 }
 
 // Whether the program is the assignment of a sum's or product's start, its
@@ -729,22 +773,60 @@ __attribute__((noinline)) extended Tformula::remembered_value(std::size_t step, 
 
 void Tformula::evaluate(int& err)
 {
-    if (!compiled_ || wait_bound::refuses()) {
-        err = 1;
+    // Every program but the sines below out of line (a jump), so that their
+    // path saves no registers.
+    const auto others = [](Tformula& f, int& e) __attribute__((noinline)) {
+        if (!f.compiled_ || wait_bound::refuses()) {
+            e = 1;
+            return;
+        }
+        f.relation_mode = false;
+        if (circular_then_last(f.steps_.data(), f.steps_.size()))
+            circular_then_last_run(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
+                                   f.settings->angle_in_degrees,
+                                   f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
+                                   offset_of(f.constant_count + f.variable_count), f.residual, e);
+        else if (f.last_is_tail_)
+            f.run<false>(e);
+        else if (sum_then_last(f.steps_.data(), f.steps_.size()) && f.last_left_is_variable_ &&
+                 f.formula_kind != formula_kind::implicit && f.quick_sum_then_last(e))
+            return;
+        else if (one_run_then_last(f.steps_.data()))
+            run_then_last(f.steps_.data(), reinterpret_cast<char*>(f.values.zero_slot()),
+                          f.last_left_is_variable_ && f.formula_kind != formula_kind::implicit,
+                          offset_of(f.constant_count + f.variable_count), f.residual, e);
+        else
+            f.run<true>(e);
+    };
+    // The sines of the arguments plotted most (y = sin x), at once, while
+    // the wait's countdown runs (refuses would not). What is already so is
+    // not stored again: a store whose address matches a later load's in its
+    // low 12 bits (the heap's entries against the caller's stack, which
+    // moves from process to process) holds that load up.
+    char* const pool = reinterpret_cast<char*>(values.zero_slot());
+    extended v;
+    if (__builtin_expect(compiled_ && wait_bound::countdown > 0 &&
+                             circular_then_last(steps_.data(), steps_.size()) && !settings->angle_in_degrees &&
+                             steps_[0].kind == kind_sin && maths95::kernels::small_sine_at(pool_at(pool, steps_[0].left), v),
+                         1)) {
+        --wait_bound::countdown;
+        if (relation_mode)
+            relation_mode = false;
+        const Tstep& last = steps_[1];
+        if (last_left_is_variable_ && formula_kind != formula_kind::implicit && last.right == steps_[0].out) {
+            pool_at(pool, last.left) = v;
+            if (!is_zero_entry(pool_at(pool, last.out)))
+                put_zero(pool_at(pool, last.out));
+            if (err != 0)
+                err = 0;
+            return;
+        }
+        (void)last_with(&last, pool, v, steps_[0].out,
+                        last_left_is_variable_ && formula_kind != formula_kind::implicit,
+                        offset_of(constant_count + variable_count), residual, err);
         return;
     }
-    relation_mode = false;
-    if (last_is_tail_)
-        run<false>(err);
-    else if (sum_then_last(steps_.data(), steps_.size()) && last_left_is_variable_ &&
-             formula_kind != formula_kind::implicit && quick_sum_then_last(err))
-        return;
-    else if (one_run_then_last(steps_.data()))
-        run_then_last(steps_.data(), reinterpret_cast<char*>(values.zero_slot()),
-                      last_left_is_variable_ && formula_kind != formula_kind::implicit,
-                      offset_of(constant_count + variable_count), residual, err);
-    else
-        run<true>(err);
+    others(*this, err);
 }
 
 bool Tformula::evaluate_relation(int& err)

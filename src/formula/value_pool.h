@@ -2,6 +2,8 @@
 
 #include "mathlib/extended.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A formula's value pool, indexed from -1 (the zero slot). An index outside
@@ -14,7 +16,9 @@ public:
     void clear() { data_.clear(); }
     // Number of entries from index 0 on.
     int size() const { return static_cast<int>(data_.size()) - (data_.empty() ? 0 : 1); }
-    bool valid(int index) const { return index >= -1 && index < size(); }
+    // One comparison (a caller's setting of a variable is mostly this),
+    // and none valid in an empty pool.
+    bool valid(int index) const { return static_cast<std::size_t>(std::int64_t{index} + 1) < data_.size(); }
 
     extended& operator[](int index)
     {

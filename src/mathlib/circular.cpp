@@ -5,6 +5,18 @@
 
 namespace maths95 {
 
+namespace kernels {
+
+#define KURVEX_PART(name) parts_of(name),
+const Parts circular_parts[part_count] = {KURVEX_CIRCULAR_PARTS(KURVEX_PART)};
+#undef KURVEX_PART
+#define KURVEX_PART_EXACT(name)                                                                        \
+    static_assert(static_cast<extended>(parts_of(name).hi) + parts_of(name).lo == name, #name " in parts");
+KURVEX_CIRCULAR_PARTS(KURVEX_PART_EXACT)
+#undef KURVEX_PART_EXACT
+
+} // namespace kernels
+
 using namespace kernels;
 
 namespace {

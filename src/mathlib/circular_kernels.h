@@ -44,6 +44,36 @@ inline constexpr extended c4 = 0xaaaaaaaaaaaaaaabp-68L, c6 = -0xb60b60b60b60b60b
 // Below this size sin x and tan x round to x, cos x to 1.
 inline constexpr extended tiny = 0x1p-33L;
 
+// An 80-bit constant as two doubles whose sum it is exactly, the low one
+// holding its last bits. The x87 loads an 80-bit value by microcode, at
+// several times the cost of loading a double and adding another, and a
+// sine loads some ten constants.
+struct Parts {
+    double hi, lo;
+};
+constexpr Parts parts_of(extended c)
+{
+    return {static_cast<double>(c), static_cast<double>(c - static_cast<double>(c))};
+}
+
+// The constants of the reduction and the polynomials, in parts.
+#define KURVEX_CIRCULAR_PARTS(X)                                                                       \
+    X(two_over_pi) X(pi_2_rest) X(pi_4) X(s3) X(s5) X(s7) X(s9) X(s11) X(s13) X(s15) X(s17) X(s19) X(c4) \
+        X(c6) X(c8) X(c10) X(c12) X(c14) X(c16) X(c18) X(c20)
+#define KURVEX_PART(name) part_##name,
+enum Part : int { KURVEX_CIRCULAR_PARTS(KURVEX_PART) part_count };
+#undef KURVEX_PART
+// Out of line (circular.cpp), so that the compiler cannot fold a pair back
+// into the 80-bit constant.
+extern const Parts circular_parts[part_count];
+
+// The constant again, exact at the x87's 64-bit precision (which nothing
+// here changes).
+__attribute__((always_inline)) inline extended value_of(Part p)
+{
+    return static_cast<extended>(circular_parts[p].hi) + circular_parts[p].lo;
+}
+
 // x - k pi/2 as hi + lo (|hi| a little above pi/4 at most), with k mod 4.
 struct Reduced {
     extended hi, lo;
@@ -73,7 +103,7 @@ __attribute__((always_inline)) inline Reduced reduce(extended x)
 {
     // Adding and taking away 1.5 * 2^63 rounds to a whole number.
     constexpr extended magic = 13835058055282163712.0L;
-    const extended shifted = x * two_over_pi + magic;
+    const extended shifted = x * value_of(part_two_over_pi) + magic;
     const extended k = shifted - magic;
     // (k mod 4 from the low bits of the shifted value, without a conversion.)
     std::uint64_t low;
@@ -89,7 +119,7 @@ __attribute__((always_inline)) inline Reduced reduce(extended x)
         const extended t = k * pi_2_23;
         const extended h = y - t;
         if (std::fabs(h) >= quick_smallest) {
-            const extended l = ((y - h) - t) - k * pi_2_rest;
+            const extended l = ((y - h) - t) - k * value_of(part_pi_2_rest);
             r.hi = h + l;
             r.lo = (h - r.hi) + l;
             return r;
@@ -106,19 +136,19 @@ __attribute__((always_inline)) inline Reduced reduce(extended x)
 
 // k0 + k1 z + ... + k7 z^7, in pairs (Estrin), so that fewer steps wait
 // on each other.
-__attribute__((always_inline)) inline extended degree_7(extended z, extended k0, extended k1, extended k2,
-                                                        extended k3, extended k4, extended k5, extended k6,
-                                                        extended k7)
+__attribute__((always_inline)) inline extended degree_7(extended z, Part k0, Part k1, Part k2, Part k3, Part k4,
+                                                        Part k5, Part k6, Part k7)
 {
     const extended z2 = z * z, z4 = z2 * z2;
-    const extended a = k0 + z * k1, b = k2 + z * k3, c = k4 + z * k5, d = k6 + z * k7;
+    const extended a = value_of(k0) + z * value_of(k1), b = value_of(k2) + z * value_of(k3);
+    const extended c = value_of(k4) + z * value_of(k5), d = value_of(k6) + z * value_of(k7);
     return (a + z2 * b) + z4 * (c + z2 * d);
 }
 
 // (sin r - r - r^3 s3) / r^5 in terms of z = r^2.
 __attribute__((always_inline)) inline extended sin_rest(extended z)
 {
-    return degree_7(z, s5, s7, s9, s11, s13, s15, s17, s19);
+    return degree_7(z, part_s5, part_s7, part_s9, part_s11, part_s13, part_s15, part_s17, part_s19);
 }
 
 // sin (hi + lo) for |hi| up to a little above pi/4, lo within half a unit
@@ -128,13 +158,23 @@ __attribute__((always_inline)) inline extended sin_kernel(extended hi, extended 
 {
     const extended z = hi * hi, z2 = z * z;
     const extended cube = hi * z, fifth = hi * z2;
-    return hi + ((cube * s3 + lo * (1 - 0.5L * z)) + fifth * sin_rest(z));
+    return hi + ((cube * value_of(part_s3) + lo * (1 - 0.5L * z)) + fifth * sin_rest(z));
+}
+
+// sin_kernel (hi, 0) without its term in lo, which adds an exact +0 to
+// cube * s3 (never 0 itself, hi being at least tiny in size): the same bits
+// for fewer x87 operations.
+__attribute__((always_inline)) inline extended sin_kernel(extended hi)
+{
+    const extended z = hi * hi, z2 = z * z;
+    const extended cube = hi * z, fifth = hi * z2;
+    return hi + (cube * value_of(part_s3) + fifth * sin_rest(z));
 }
 
 // (cos r - 1 + r^2/2 - r^4 c4) / r^6 in terms of z = r^2.
 __attribute__((always_inline)) inline extended cos_rest(extended z)
 {
-    return degree_7(z, c6, c8, c10, c12, c14, c16, c18, c20);
+    return degree_7(z, part_c6, part_c8, part_c10, part_c12, part_c14, part_c16, part_c18, part_c20);
 }
 
 // cos (hi + lo) likewise: 1 - z/2 is made exactly as w + its error.
@@ -142,17 +182,17 @@ __attribute__((always_inline)) inline extended cos_kernel(extended hi, extended 
 {
     const extended z = hi * hi, z2 = z * z;
     const extended half = 0.5L * z, w = 1 - half;
-    return w + (((1 - w) - half) + ((z2 * c4 - hi * lo) + z2 * z * cos_rest(z)));
+    return w + (((1 - w) - half) + ((z2 * value_of(part_c4) - hi * lo) + z2 * z * cos_rest(z)));
 }
 
 // sin x and cos x as circular.h gives them.
 __attribute__((always_inline)) inline extended sine_of(extended x)
 {
     const extended size = std::fabs(x);
-    if (size <= pi_4) {
+    if (size <= value_of(part_pi_4)) {
         if (size < tiny)
             return x;
-        return sin_kernel(x, 0);
+        return sin_kernel(x);
     }
     if (!(size <= circular_bound))
         return std::sin(x);
@@ -161,10 +201,36 @@ __attribute__((always_inline)) inline extended sine_of(extended x)
     return r.quadrant & 2u ? -v : v;
 }
 
+// sin x for an x at most pi/4 in size, as sine_of gives it, told from the
+// bits of x in memory rather than by x87 comparisons (the x87 being the
+// busiest unit of an evaluation); false, v untouched, for any other x and
+// for encodings the x87 takes as NaN. v is then finite.
+__attribute__((always_inline)) inline bool small_sine_at(const extended& x, extended& v)
+{
+    std::uint64_t mantissa;
+    std::uint16_t top;
+    std::memcpy(&mantissa, &x, sizeof mantissa);
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + sizeof mantissa, sizeof top);
+    const unsigned exponent = top & 0x7fffu;
+    const bool normal = (mantissa >> 63) != 0;
+    // Normal values from tiny = 2^-33 (exponent 0x3fde) up to pi_4 =
+    // 0xc90fdaa22168c235p-64 (exponent 0x3ffe).
+    if (normal && exponent - 0x3fdeu <= 0x20u && (exponent != 0x3ffe || mantissa <= 0xc90fdaa22168c235u)) {
+        v = sin_kernel(x);
+        return true;
+    }
+    // Zeros and subnormals, then the normal values below tiny.
+    if (exponent == 0 || (normal && exponent < 0x3fde)) {
+        v = x;
+        return true;
+    }
+    return false;
+}
+
 __attribute__((always_inline)) inline extended cosine_of(extended x)
 {
     const extended size = std::fabs(x);
-    if (size <= pi_4)
+    if (size <= value_of(part_pi_4))
         return cos_kernel(x, 0);
     if (!(size <= circular_bound))
         return std::cos(x);
