@@ -10,6 +10,7 @@
 #include "tools/tangent.h"
 
 #include <algorithm>
+#include <vector>
 
 tpointset::tpointset() = default;
 
@@ -103,32 +104,62 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
     int last_status = status[0];
     int at_status = n > 1 ? status[1] : 0;
     canvas.set_pen(pen.colour, pen.mode, pen.style, pen.width);
+    platform::Canvas& target = *canvas.canvas;
+    // On the screen, the pixels put_line gave the points where they are kept.
+    const std::vector<QPoint>* known = canvas.screen && !target.record ? Tstored_pixels::of(*this) : nullptr;
+    if (known && (known->size() != std::size_t(n) || x_values->size != n))
+        known = nullptr;
     int out = 0;
+    const auto pixel = [&](std::int32_t i, extended px, extended py) {
+        return known ? (*known)[std::size_t(i)] : QPoint(form.screenx(px, out), form.screeny(py, out));
+    };
     // Of a run of points not joined, only the last places the pen.
-    if (n == 1 || joined(last_status, at_status))
-        canvas.moveto(form.screenx(last_x, out), form.screeny(last_y, out));
+    if (n == 1 || joined(last_status, at_status)) {
+        const QPoint p = pixel(0, last_x, last_y);
+        canvas.moveto(p.x(), p.y());
+    }
 
     const int last_op = formula ? formula->last_operation() : 0;
     const bool strict = last_op == 50 || last_op == 51;
+    // On the screen, a solid copy-mode pen puts a stretch of joined points down as one
+    // polyline: the pixels of its segments drawn one by one, and one change to show.
+    const bool in_stretches = canvas.screen && !strict && !target.record && pen.mode == platform::pmCopy &&
+                              pen.style == platform::psSolid;
+    std::vector<QPoint> stretch;
+    const auto put_stretch = [&] {
+        if (stretch.size() > 1) {
+            target.polyline(stretch);
+            target.moveto(stretch.back().x(), stretch.back().y());
+        }
+        stretch.clear();
+    };
     int err = 0;
     for (std::int32_t i = 1; i < n; ++i) {
         const extended xi = x[i], yi = y[i];
         const int next_status = i + 1 < n ? status[i + 1] : 0;
         if (joined(last_status, at_status)) {
             if (off(last_x, last_y) != off(xi, yi)) {
+                put_stretch();
                 form.off_screen_line(canvas, last_x, last_y, xi, yi);
+            } else if (in_stretches) {
+                if (stretch.empty())
+                    stretch.push_back(target.pen_pos());
+                stretch.push_back(pixel(i, xi, yi));
             } else {
                 const bool white = strict && (i % 4 == 0 || i % 4 == 1);
                 canvas.set_pen(white ? platform::clWhite : pen.colour, pen.mode, pen.style, pen.width);
-                if (canvas.screen)
-                    canvas.lineto(form.screenx(xi, out), form.screeny(yi, out));
-                else
+                if (canvas.screen) {
+                    const QPoint p = pixel(i, xi, yi);
+                    canvas.lineto(p.x(), p.y());
+                } else
                     canvas.lineto_r(form.rscreenx(xi, err), form.rscreeny(yi, err));
             }
         } else if (i + 1 < n && !joined(at_status, next_status)) {
             // moved on by a later point
         } else if (canvas.screen) {
-            canvas.moveto(form.screenx(xi, out), form.screeny(yi, out));
+            put_stretch();
+            const QPoint p = pixel(i, xi, yi);
+            canvas.moveto(p.x(), p.y());
         } else {
             canvas.moveto_r(form.rscreenx(xi, err), form.rscreeny(yi, err));
         }
@@ -137,6 +168,7 @@ void tpointset::draw(TForm2& form, Tpapercanvas& canvas)
         last_status = at_status;
         at_status = next_status;
     }
+    put_stretch();
 }
 
 // ---- main window members ------------------------------------------------------
@@ -175,6 +207,7 @@ bool TForm2::put_line(int& px, int& py, extended x, extended y, int& status, tpo
         graph.links->delete_at(graph.links->size - 1);
         return false;
     }
+    Tstored_pixels::add(graph, QPoint(px, py));
     return true;
 }
 

@@ -175,3 +175,42 @@ private:
     void create_point_arrays(std::int32_t capacity, std::int32_t increment, bool x_auto_expand,
                              std::int32_t tag);
 };
+
+// While it lasts, the pixel that TForm2::put_line gives each point it stores for the graph is
+// kept, index for index with its stored points, so that drawing the graph on the screen
+// meanwhile need not work them out again. A stored point taken back takes its pixel with it
+// (drop_last); should the points and the pixels no longer match in number, they are not used.
+// Only the innermost of nested ones keeps pixels.
+class Tstored_pixels {
+public:
+    explicit Tstored_pixels(const tpointset& graph, std::size_t expected = 0) : graph_(graph), outer_(innermost_)
+    {
+        pixels_.reserve(expected);
+        innermost_ = this;
+    }
+    ~Tstored_pixels() { innermost_ = outer_; }
+    Tstored_pixels(const Tstored_pixels&) = delete;
+    Tstored_pixels& operator=(const Tstored_pixels&) = delete;
+
+    // The pixels of the graph's points, or none.
+    static const std::vector<QPoint>* of(const tpointset& graph)
+    {
+        return innermost_ && &innermost_->graph_ == &graph ? &innermost_->pixels_ : nullptr;
+    }
+    static void add(const tpointset& graph, QPoint pixel)
+    {
+        if (innermost_ && &innermost_->graph_ == &graph)
+            innermost_->pixels_.push_back(pixel);
+    }
+    static void drop_last(const tpointset& graph)
+    {
+        if (innermost_ && &innermost_->graph_ == &graph && !innermost_->pixels_.empty())
+            innermost_->pixels_.pop_back();
+    }
+
+private:
+    static inline Tstored_pixels* innermost_ = nullptr;
+    const tpointset& graph_;
+    std::vector<QPoint> pixels_;
+    Tstored_pixels* outer_;
+};

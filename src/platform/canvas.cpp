@@ -521,12 +521,12 @@ void Canvas::stroke(Mask& mask, Mask* gaps, QPoint from, QPoint to, int& dash_po
 // on and off gather the rectangles changed in either colour.
 void Canvas::thin_direct(QPoint from, QPoint to, bool last_pixel, int& dash_pos, QRect& on, QRect& off)
 {
-    if (pen.mode == pmCopy && pen.style == psSolid && image_.rect().contains(from) && image_.rect().contains(to)) {
+    const auto inside = [this](QPoint p) {
+        return unsigned(p.x()) < unsigned(image_.width()) && unsigned(p.y()) < unsigned(image_.height());
+    };
+    if (pen.mode == pmCopy && pen.style == psSolid && inside(from) && inside(to)) {
+        // A solid pen has no dash position to carry on.
         thin_inside(from, to, last_pixel, on);
-        // 720720 is a multiple of every pattern's period.
-        const long long n = std::max(std::llabs(static_cast<long long>(to.x()) - from.x()),
-                                     std::llabs(static_cast<long long>(to.y()) - from.y()));
-        dash_pos = static_cast<int>((dash_pos + n % 720720) % 720720);
         return;
     }
     const std::vector<int>& pattern = dash_pattern(pen.style);
@@ -659,6 +659,8 @@ void Canvas::thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on)
     QRgb* p = reinterpret_cast<QRgb*>(base + from.y() * stride) + from.x();
     const long long den = 2LL * (d_major > 0 ? d_major : 1), rstep = 2LL * d_minor;
     long long r = d_major;
+    // The minor steps taken: at the end, those of the last pixel drawn (step count - 1).
+    int q_last = 0;
     for (int i = 1;; ++i) {
         *p = value;
         if (i == count)
@@ -668,11 +670,10 @@ void Canvas::thin_inside(QPoint from, QPoint to, bool last_pixel, QRect& on)
         if (r >= den) {
             r -= den;
             p += minor_step;
+            ++q_last;
         }
     }
-    // The last pixel drawn: step count - 1.
     const int last = count - 1;
-    const long long q_last = n > 0 ? (2LL * last * d_minor + d_major) / den : 0;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const int lx = from.x() + (xmajor ? sx * last : sx * int(q_last));
     const int ly = from.y() + (xmajor ? sy * int(q_last) : sy * last);

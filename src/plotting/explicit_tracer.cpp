@@ -207,6 +207,7 @@ bool TForm2::find_asymtote(tpointset& graph, extended& position)
     graph.y_values->delete_at(n - 1);
     graph.links->delete_at(n - 1);
     graph.pen_status->delete_at(n - 1);
+    Tstored_pixels::drop_last(graph);
     // Where the refined sides do not both lie beyond the view (a view taller
     // than the values the search reached), the far side is stored as a break
     // so that no stored segment joins the two sides.

@@ -8,6 +8,7 @@
 #include "plotting/random.h"
 #include "plotwindow/papercanvas.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -170,6 +171,10 @@ bool TForm2::general_plot(tpointset& graph, int replot_flag)
         const int kind = graph.formula->formula_kind;
         if (draws_stored_points_alike(graph.pen) && draws_in_stored_order(kind))
             hold.emplace(canvas(), [this, &graph] { catch_up(*this, graph); });
+        // The tracers of these kinds store their points only through put_line.
+        std::optional<Tstored_pixels> pixels;
+        if (draws_in_stored_order(kind))
+            pixels.emplace(graph, graph.x_values ? std::size_t(std::max(0, graph.x_values->capacity)) : 0);
         switch (kind) {
         case formula_kind::x_of_y:
             xfy(graph);

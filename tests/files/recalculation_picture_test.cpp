@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,47 @@ const Document documents[] = {
              t.main().new_first_diff_soln(*t.main().de_pointset, false, 0, y0);
      }},
 };
+
+// On the screen a graph's joined points may go down as one polyline; a recording canvas
+// takes every segment as a call of its own, so the recorded recalculation is the reference.
+TEST_P(RecalculationDocuments, ScreenPictureIsThatOfTheGraphsDrawnSegmentBySegment)
+{
+    GetParam().make(*this);
+    ASSERT_GT(form->pointsets.count(), 0);
+    support::ScriptedDialogs script;
+    script.allow_information_boxes();
+    std::vector<std::string> calls;
+    form->canvas().record = &calls;
+    form->refresh_calc(false);
+    form->canvas().record = nullptr;
+    EXPECT_FALSE(calls.empty());
+    const QImage by_segments = form->canvas().image().copy();
+    form->refresh_calc(false);
+    EXPECT_EQ(support::image_difference(form->canvas().image(), by_segments), "");
+
+    // Every pixel a graph's drawing changes is in the screen update.
+    form->flush();
+    for (int i = 0; i < form->pointsets.count(); ++i) {
+        tpointset& g = form->pointsets[i];
+        const platform::Pen pen = g.pen;
+        g.pen.colour = platform::clFuchsia;
+        g.draw(*form, *form->screen_canvas);
+        g.pen = pen;
+    }
+    QRegion shown;
+    for (const QRect& r : form->pending_update())
+        shown += r;
+    const QImage after = form->canvas().image();
+    int changed = 0, missed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != by_segments.pixel(x, y)) {
+                ++changed;
+                missed += !shown.contains(QPoint(x, y));
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(missed, 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecalculationDocuments, ::testing::ValuesIn(documents),
                          [](const ::testing::TestParamInfo<Document>& info) { return std::string(info.param.name); });
