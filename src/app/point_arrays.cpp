@@ -106,7 +106,8 @@ void Trealdata::resize_storage(std::int32_t new_capacity)
     regrow(values_, size, new_capacity);
 }
 
-bool Trealdata::add(unsigned char& expanded, extended value)
+// The room made first (the array grows or refuses).
+bool Trealdata::add_growing(unsigned char& expanded, extended value)
 {
     bool grown = false;
     if (!make_room(grown))
@@ -173,7 +174,7 @@ void Tintdata::resize_storage(std::int32_t new_capacity)
     regrow(values_, size, new_capacity);
 }
 
-bool Tintdata::add(std::int32_t value)
+bool Tintdata::add_growing(std::int32_t value)
 {
     bool grown = false;
     if (!make_room(grown))

@@ -72,7 +72,14 @@ public:
 
     // Appends value; false when nothing was appended. expanded becomes 1 when
     // the array grew to take it.
-    bool add(unsigned char& expanded, extended value);
+    bool add(unsigned char& expanded, extended value)
+    {
+        if (size < capacity) [[likely]] {
+            values_[static_cast<std::size_t>(size++)] = value;
+            return true;
+        }
+        return add_growing(expanded, value);
+    }
     bool add(extended value)
     {
         unsigned char expanded = 0;
@@ -106,6 +113,7 @@ protected:
     void resize_storage(std::int32_t new_capacity) override;
 
 private:
+    bool add_growing(unsigned char& expanded, extended value);
     // Slots below capacity; those from size on are not written until used.
     std::unique_ptr<extended[]> values_;
 };
@@ -118,7 +126,14 @@ public:
     ~Tintdata() override;
 
     // Appends value; false when nothing was appended.
-    bool add(std::int32_t value);
+    bool add(std::int32_t value)
+    {
+        if (size < capacity) [[likely]] {
+            values_[static_cast<std::size_t>(size++)] = value;
+            return true;
+        }
+        return add_growing(value);
+    }
     void delete_at(std::int32_t i);
     void clear();
 
@@ -138,5 +153,6 @@ protected:
     void resize_storage(std::int32_t new_capacity) override;
 
 private:
+    bool add_growing(std::int32_t value);
     std::unique_ptr<std::int32_t[]> values_;
 };
