@@ -156,6 +156,7 @@ void Window::make_image()
     image_made_ = true;
     canvas_.before_first_use = nullptr;
     image_ = resized(image_, client_->size());
+    changed_all();
 }
 
 void Window::client_resized()
@@ -164,8 +165,10 @@ void Window::client_resized()
     if (s == client_size_)
         return;
     client_size_ = s;
-    if (image_made_)
+    if (image_made_) {
         image_ = resized(image_, s);
+        changed_all();
+    }
     if (created_) {
         FormResize();
         invalidate();
@@ -256,6 +259,7 @@ void Window::changed(const QRect& r)
 {
     if (r.isEmpty())
         return;
+    note_change(r);
     unite(dirty_, r);
     bool merged = false;
     for (QRect& p : pending_) {
@@ -279,6 +283,83 @@ void Window::changed(const QRect& r)
         update_posted_ = true;
         QMetaObject::invokeMethod(this, [this] { post_update(); }, Qt::QueuedConnection);
     }
+}
+
+void Window::changed_all()
+{
+    all_changed_at_ = ++change_number_;
+}
+
+bool Window::change_map_fits() const
+{
+    const int columns = (image_.width() + change_column - 1) / change_column;
+    return columns == change_columns_ && last_change_.size() == std::size_t(columns) * std::size_t(image_.height());
+}
+
+void Window::note_change(const QRect& r)
+{
+    ++change_number_;
+    if (unmapped_) {
+        for (Unmapped* u = unmapped_; u; u = u->outer_)
+            unite(u->bounds_, r);
+        return;
+    }
+    if (!changes_kept_)
+        return;
+    if (!change_map_fits()) {
+        // A new size: asked again, everything counts as changed.
+        changes_kept_ = false;
+        return;
+    }
+    const QRect a = r.intersected(image_.rect());
+    if (a.isEmpty())
+        return;
+    if (a == image_.rect()) {
+        all_changed_at_ = change_number_;
+        return;
+    }
+    const int c1 = a.left() / change_column, c2 = a.right() / change_column;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        std::uint64_t* row = last_change_.data() + std::size_t(y) * std::size_t(change_columns_);
+        std::fill(row + c1, row + c2 + 1, change_number_);
+    }
+}
+
+void Window::mark_changed(const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    Unmapped* const keep = unmapped_;
+    unmapped_ = nullptr;
+    note_change(r);
+    unmapped_ = keep;
+}
+
+bool Window::changed_since(std::uint64_t number, const QRect& r)
+{
+    realise_image();
+    const int columns = (image_.width() + change_column - 1) / change_column;
+    if (!changes_kept_ || !change_map_fits()) {
+        // From now on kept; everything so far is one change.
+        changes_kept_ = true;
+        change_columns_ = columns;
+        last_change_.assign(std::size_t(columns) * std::size_t(image_.height()), 0);
+        changed_all();
+        return true;
+    }
+    if (all_changed_at_ > number)
+        return true;
+    const QRect a = r.intersected(image_.rect());
+    if (a.isEmpty())
+        return false;
+    const int c1 = a.left() / change_column, c2 = a.right() / change_column;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const std::uint64_t* row = last_change_.data() + std::size_t(y) * std::size_t(columns);
+        for (int c = c1; c <= c2; ++c)
+            if (row[c] > number)
+                return true;
+    }
+    return false;
 }
 
 namespace {
