@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -58,10 +59,59 @@ ClientArea::ClientArea(Window& owner) : QWidget(&owner), owner_(owner)
     setMouseTracking(true);
 }
 
+namespace {
+
+// Copies the rows of the rectangles of region from image onto the painter's
+// device when that is an image of 32-bit pixels at one pixel per pixel; false
+// when it is not.
+bool copy_rows(QPainter& p, const QImage& image, const QRegion& region)
+{
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    const QTransform t = p.deviceTransform();
+    const bool opaque_copy = target.format() == QImage::Format_RGB32;
+    if ((!opaque_copy && target.format() != QImage::Format_ARGB32_Premultiplied &&
+         target.format() != QImage::Format_ARGB32) ||
+        t.type() > QTransform::TxTranslate || target.devicePixelRatio() != 1 ||
+        image.format() != QImage::Format_RGB32)
+        return false;
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    if (QPointF(offset) != QPointF(t.dx(), t.dy()))
+        return false;
+    for (const QRect& rect : region) {
+        const QRect from = rect.intersected(image.rect());
+        const QRect to = from.translated(offset).intersected(target.rect());
+        if (to.isEmpty())
+            continue;
+        const int x = to.left() - offset.x();
+        for (int y = to.top(); y <= to.bottom(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y - offset.y())) + x;
+            auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + to.left();
+            if (opaque_copy) {
+                std::memcpy(out, in, std::size_t(to.width()) * sizeof(QRgb));
+            } else {
+                for (int i = 0; i < to.width(); ++i)
+                    out[i] = in[i] | 0xFF000000u;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The picture is copied row by row where the screen's buffer allows it:
+// drawing a large image through the painter hands it to a pool of threads
+// and waits for them.
 void ClientArea::paintEvent(QPaintEvent* e)
 {
     owner_.realise_image();
     QPainter p(this);
+    if (copy_rows(p, owner_.image_, e->region()))
+        return;
     const QRect r = e->rect();
     p.drawImage(r.topLeft(), owner_.image_, r);
 }
