@@ -311,6 +311,7 @@ void Window::changed(const QRect& r)
         return;
     note_change(r);
     unite(dirty_, r);
+    mark_shown_cells(r);
     bool merged = false;
     for (QRect& p : pending_) {
         if (adjoin(p, r)) {
@@ -433,14 +434,65 @@ void Window::post_update()
     pending_.clear();
 }
 
+void Window::mark_shown_cells(const QRect& r)
+{
+    const int columns = (image_.width() + shown_cell_width - 1) / shown_cell_width;
+    const int rows = (image_.height() + shown_cell_height - 1) / shown_cell_height;
+    if (columns != shown_columns_ || rows != shown_rows_) {
+        shown_columns_ = columns;
+        shown_rows_ = rows;
+        unshown_cells_.assign(std::size_t(columns) * std::size_t(rows), 0);
+        all_unshown_ = true;
+    }
+    const QRect a = r.intersected(image_.rect());
+    if (all_unshown_ || a.isEmpty())
+        return;
+    if (a == image_.rect()) {
+        all_unshown_ = true;
+        return;
+    }
+    const int c1 = a.left() / shown_cell_width, c2 = a.right() / shown_cell_width;
+    for (int row = a.top() / shown_cell_height; row <= a.bottom() / shown_cell_height; ++row)
+        std::fill_n(unshown_cells_.begin() + std::ptrdiff_t(row) * columns + c1, c2 - c1 + 1, std::uint8_t(1));
+}
+
+QRegion Window::unshown_region() const
+{
+    // The marked cells, a column of cells at a time; too many pieces and the
+    // bounds of the drawing serve.
+    constexpr std::size_t piece_limit = 64;
+    const QRegion bounds = pending_.empty() ? QRegion(dirty_) : region_of(pending_);
+    if (all_unshown_)
+        return bounds;
+    std::vector<QRect> pieces;
+    for (int c = 0; c < shown_columns_; ++c) {
+        for (int row = 0; row < shown_rows_; ++row) {
+            if (!unshown_cells_[std::size_t(row) * std::size_t(shown_columns_) + std::size_t(c)])
+                continue;
+            const int first = row;
+            while (row + 1 < shown_rows_ &&
+                   unshown_cells_[std::size_t(row + 1) * std::size_t(shown_columns_) + std::size_t(c)])
+                ++row;
+            pieces.push_back(QRect(c * shown_cell_width, first * shown_cell_height, shown_cell_width,
+                                   (row - first + 1) * shown_cell_height)
+                                 .intersected(image_.rect()));
+            if (pieces.size() > piece_limit)
+                return bounds;
+        }
+    }
+    return region_of(pieces);
+}
+
 void Window::flush()
 {
     // The rectangles the next screen update would show; the repaint shows
     // those already handed to an update with them, or alone when none wait.
     if (!dirty_.isEmpty())
-        client_->repaint(pending_.empty() ? QRegion(dirty_) : region_of(pending_));
+        client_->repaint(unshown_region());
     dirty_ = QRect();
     pending_.clear();
+    std::fill(unshown_cells_.begin(), unshown_cells_.end(), std::uint8_t(0));
+    all_unshown_ = false;
 }
 
 void Window::set_modal_result(int r)

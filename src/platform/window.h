@@ -179,6 +179,8 @@ private:
     void note_change(const QRect& r);
     bool change_map_fits() const;
     void post_update();
+    void mark_shown_cells(const QRect& r);
+    QRegion unshown_region() const;
 
     QImage image_;
     Canvas canvas_;
@@ -186,6 +188,12 @@ private:
     QMenuBar* menu_bar_ = nullptr;
     QRect dirty_;
     std::vector<QRect> pending_;
+    // Cells of the picture drawn on since the last flush, so that a flush
+    // shows little more than the drawing.
+    static constexpr int shown_cell_width = 64, shown_cell_height = 8;
+    std::vector<std::uint8_t> unshown_cells_;
+    int shown_columns_ = 0, shown_rows_ = 0;
+    bool all_unshown_ = false;
     // The number of the latest change of each column of each row (kept once asked).
     std::uint64_t change_number_ = 0;
     std::uint64_t all_changed_at_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -95,6 +96,40 @@ TEST(WindowPicture, ChildControlsStayOverThePicture)
     const QImage shown = w.client()->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(22, 32)), QColor(0, 200, 0));
     EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(Qt::red));
+}
+
+// What a flush leaves in the screen's buffer is the picture, also where only
+// a few scattered pixels were drawn since the last flush.
+TEST(WindowPicture, FlushLeavesThePictureInTheScreenBuffer)
+{
+    Window w;
+    w.set_client_size(230, 170);
+    w.show();
+    QApplication::processEvents();
+    w.canvas().brush = Brush{clWhite, bsSolid};
+    w.canvas().fill_rect(0, 0, 230, 170);
+    w.flush();
+    QBackingStore* store = w.backingStore();
+    ASSERT_NE(store, nullptr);
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        GTEST_SKIP() << "the screen buffer is not an image";
+    const QImage& buffer = *static_cast<QImage*>(device);
+    const QImage& image = static_cast<const Canvas&>(w.canvas()).image();
+    // Pixels at the edges of the parts a flush shows, the last ones cut by
+    // the picture's edge, and short lines.
+    const QPoint marks[] = {{0, 0}, {63, 7}, {64, 8}, {127, 15}, {128, 16}, {229, 169}, {192, 168}, {5, 100}};
+    for (const QPoint& m : marks)
+        w.canvas().set_pixel(m.x(), m.y(), clRed);
+    w.canvas().pen = Pen{clBlue, 1, psSolid, pmCopy};
+    w.canvas().moveto(60, 40);
+    w.canvas().lineto(70, 60);
+    w.flush();
+    EXPECT_EQ(first_difference(buffer, image, image.rect(), w.client()->mapTo(&w, QPoint(0, 0))), "");
+    // Drawn on all over: every piece of it shown.
+    draw_pattern(w);
+    w.flush();
+    EXPECT_EQ(first_difference(buffer, image, image.rect(), w.client()->mapTo(&w, QPoint(0, 0))), "");
 }
 
 namespace {
