@@ -5,6 +5,7 @@
 #include "formula/text_measure.h"
 #include "plotwindow/papercanvas.h"
 #include "plotwindow/tform1.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <utility>
@@ -126,13 +127,16 @@ bool Tlabel_picture::make_picture(Tformula& formula, platform::Colour frame)
     return true;
 }
 
-void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanvas& surface)
+Tlabel_picture::~Tlabel_picture()
+{
+    // What it drew on the window is no longer accounted for here.
+    if (window_)
+        window_->mark_changed(reached_);
+}
+
+bool Tlabel_picture::draw_on(Tformula& formula, platform::Colour frame, Tpapercanvas& surface)
 {
     const QRect box(formula.box.left, formula.box.top, formula.box.width, formula.box.height);
-    if (!surface.screen) {
-        draw_label(formula, box, frame, surface);
-        return;
-    }
     read_state(formula, frame, next_);
     if (alike_draws_ == 0 || !(next_ == state_)) {
         std::swap(state_, next_);
@@ -146,7 +150,7 @@ void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanva
     alike_draws_ = std::min(alike_draws_ + 1, picture_from_draw);
     if (alike_draws_ < picture_from_draw) {
         draw_label(formula, box, frame, surface);
-        return;
+        return false;
     }
     if (!tried_) {
         tried_ = true;
@@ -154,10 +158,61 @@ void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanva
     }
     if (!kept_) {
         draw_label(formula, box, frame, surface);
-        return;
+        return false;
     }
     platform::Canvas& canvas = *surface.canvas;
     canvas.copy_rect(box, picture_->canvas(), QRect(0, 0, box.width(), box.height()));
+    leave_canvas(canvas);
+    return true;
+}
+
+void Tlabel_picture::draw(Tformula& formula, platform::Colour frame, Tpapercanvas& surface, platform::Window* window)
+{
+    if (!surface.screen) {
+        draw_label(formula, QRect(formula.box.left, formula.box.top, formula.box.width, formula.box.height), frame,
+                   surface);
+        return;
+    }
+    if (window && &window->canvas() != surface.canvas)
+        window = nullptr;
+    shown_ = false;
+    if (!window) {
+        draw_on(formula, frame, surface);
+        return;
+    }
+    // On the window the drawing is kept account of here: where it reached
+    // and when.
+    QRect reached;
+    bool copied = false;
+    {
+        const platform::Window::Unmapped own(*window);
+        copied = draw_on(formula, frame, surface);
+        reached = own.bounds();
+    }
+    if (window_ && (window_ != window || reached_ != reached))
+        window_->mark_changed(reached_);
+    window_ = window;
+    reached_ = reached;
+    drawn_at_ = window->change_number();
+    shown_ = copied;
+}
+
+bool Tlabel_picture::shows_unchanged(const Tformula& formula, platform::Colour frame, platform::Window& window,
+                                     const QRegion& visible)
+{
+    if (!shown_ || window_ != &window)
+        return false;
+    read_state(formula, frame, next_);
+    if (!(next_ == state_))
+        return false;
+    for (const QRect& r : visible)
+        if (window.changed_since(drawn_at_, r))
+            return false;
+    return true;
+}
+
+void Tlabel_picture::leave_canvas(platform::Canvas& canvas) const
+{
     canvas.pen = left_.pen;
     canvas.brush = left_.brush;
     canvas.font = left_.font;

@@ -2,9 +2,12 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/window.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <memory>
@@ -15,16 +18,37 @@ class Tformula;
 class Tpapercanvas;
 class Ttext_measure;
 
+
 // A formula label as last drawn on the screen: what its pixels depend on and,
 // once it has been drawn alike a few times, the pixels, so that while none of
 // that changes the label is drawn again as one copy. A label whose drawing
 // reaches outside its box is drawn in full.
 class Tlabel_picture {
 public:
+    Tlabel_picture() = default;
+    ~Tlabel_picture();
+    Tlabel_picture(const Tlabel_picture&) = delete;
+    Tlabel_picture& operator=(const Tlabel_picture&) = delete;
+
     // The label of a laid-out formula: its box framed in frame and filled
     // white, the formula on it. The canvas is left with the pen, brush, font
-    // and pen position that drawing in full leaves.
-    void draw(Tformula& formula, platform::Colour frame, Tpapercanvas& surface);
+    // and pen position that drawing in full leaves. window: the window whose
+    // canvas the surface draws on, if any.
+    void draw(Tformula& formula, platform::Colour frame, Tpapercanvas& surface, platform::Window* window = nullptr);
+    // True when the label as laid out now was last drawn on the window as
+    // its picture (so within its box) and the window has not changed within
+    // visible since, other labels' drawing left out (see drawn_since).
+    bool shows_unchanged(const Tformula& formula, platform::Colour frame, platform::Window& window,
+                         const QRegion& visible);
+    // Leaves the canvas as drawing the label shown unchanged would.
+    void leave_canvas(platform::Canvas& canvas) const;
+    // Whether its last drawing on the window came after the other label's and
+    // reached into area.
+    bool drawn_since(const Tlabel_picture& other, const QRegion& area) const
+    {
+        return window_ && window_ == other.window_ && drawn_at_ > other.drawn_at_ && area.intersects(reached_);
+    }
+    const QRect& reached() const { return reached_; }
 
 private:
     struct Glyph_state {
@@ -58,6 +82,8 @@ private:
 
     static void read_state(const Tformula& formula, platform::Colour frame, State& state);
     bool make_picture(Tformula& formula, platform::Colour frame);
+    // Draws the label; true when as its picture.
+    bool draw_on(Tformula& formula, platform::Colour frame, Tpapercanvas& surface);
 
     State state_;
     State next_; // read into at every draw, to keep its storage
@@ -68,6 +94,13 @@ private:
     bool kept_ = false;
     std::unique_ptr<platform::Bitmap> picture_; // its storage kept while the size stays
     Canvas_state left_;
+    // The last drawing on a window: the window, where it reached, and the
+    // window's change number after it; shown_ while that was the picture of
+    // state_.
+    QPointer<platform::Window> window_;
+    QRect reached_;
+    std::uint64_t drawn_at_ = 0;
+    bool shown_ = false;
 };
 
 // The label drawn in full: the box framed and filled white, the formula on it.

@@ -429,7 +429,11 @@ public:
     // parametric pair, else yellow; the later wins), the formula in the pen
     // colour of the graph (of the first graph for a y half).
     void draw_formula(tpointset& graph, Tpapercanvas& canvas);
+    // On the window, a label shown as its picture that nothing has changed
+    // where it shows (outside the boxes drawn after it) is left as it is.
     void draw_all_formula(Tpapercanvas& canvas);
+    // Steps of draw_formula before the drawing: false when the graph shows no label.
+    bool lay_out_label(tpointset& graph, platform::Colour& frame);
 
     // Layers drawn by the classes of their objects (app/picture_layers.cpp).
     void draw_all_chalks(Tpapercanvas& canvas);

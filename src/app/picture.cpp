@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QRect>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdint>
@@ -130,23 +131,23 @@ void TForm2::number_boxes()
         b.box->tag = ++number;
 }
 
-void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
+bool TForm2::lay_out_label(tpointset& graph, platform::Colour& frame)
 {
     if (!graph.owns_formula || !graph.formula)
-        return;
+        return false;
     Tformula& formula = *graph.formula;
     if (formula.formula_kind == formula_kind::first_order_de && graph.is_kept_solution)
-        return;
+        return false;
     // A formula open in the entry window is laid out there until it closes.
     if (formula.display_form != this)
-        return;
+        return false;
     // The formula 2 pixels inside its box, laid out, and the box fitted to it.
     formula.left = formula.box.left + 2;
     formula.top = formula.box.top + 2;
     formula.layout();
     formula.update_box();
 
-    platform::Colour frame = platform::clYellow;
+    frame = platform::clYellow;
     if (&graph == de_pointset)
         frame = platform::clGreen;
     if (&graph == fit_pointset)
@@ -157,13 +158,67 @@ void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
     formula.colour = pen_owner.pen.colour;
     if (!graph.label_picture)
         graph.label_picture = std::make_unique<Tlabel_picture>();
-    graph.label_picture->draw(formula, frame, surface);
+    return true;
+}
+
+void TForm2::draw_formula(tpointset& graph, Tpapercanvas& surface)
+{
+    platform::Colour frame = platform::clYellow;
+    if (lay_out_label(graph, frame))
+        graph.label_picture->draw(*graph.formula, frame, surface, this);
 }
 
 void TForm2::draw_all_formula(Tpapercanvas& surface)
 {
-    for (int i = 0; i < pointsets.count(); ++i)
-        draw_formula(pointsets[i], surface);
+    if (!surface.screen || surface.canvas != &canvas()) {
+        for (int i = 0; i < pointsets.count(); ++i)
+            draw_formula(pointsets[i], surface);
+        return;
+    }
+    // Every label laid out first, so that what the later ones cover is known.
+    struct Label {
+        tpointset* graph;
+        platform::Colour frame;
+        QRect box;
+    };
+    std::vector<Label> labels;
+    for (int i = 0; i < pointsets.count(); ++i) {
+        platform::Colour frame = platform::clYellow;
+        if (lay_out_label(pointsets[i], frame)) {
+            const Tbox& b = pointsets[i].formula->box;
+            labels.push_back({&pointsets[i], frame, QRect(b.left, b.top, b.width, b.height)});
+        }
+    }
+    // Where each label shows: its box less the boxes drawn after it, which
+    // are filled. A label drawn again marks its box changed, so the later
+    // ones it reaches are drawn again too.
+    std::vector<QRegion> shows(labels.size());
+    QRegion later;
+    for (std::size_t k = labels.size(); k-- > 0;) {
+        shows[k] = QRegion(labels[k].box).subtracted(later);
+        later += labels[k].box;
+    }
+    const auto unchanged = [&](Tlabel_picture& picture, const Label& l, const QRegion& shows) {
+        if (!picture.shows_unchanged(*l.graph->formula, l.frame, *this, shows))
+            return false;
+        for (int i = 0; i < pointsets.count(); ++i) {
+            const Tlabel_picture* other = pointsets[i].label_picture.get();
+            if (other && other != &picture && other->reached().intersects(l.box) &&
+                other->drawn_since(picture, shows))
+                return false;
+        }
+        return true;
+    };
+    bool last_drawn = true;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        Label& l = labels[k];
+        Tlabel_picture& picture = *l.graph->label_picture;
+        last_drawn = !unchanged(picture, l, shows[k]);
+        if (last_drawn)
+            picture.draw(*l.graph->formula, l.frame, surface, this);
+    }
+    if (!last_drawn)
+        labels.back().graph->label_picture->leave_canvas(*surface.canvas);
 }
 
 void TForm2::refresh_calc(bool drop)

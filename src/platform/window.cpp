@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -58,10 +59,59 @@ ClientArea::ClientArea(Window& owner) : QWidget(&owner), owner_(owner)
     setMouseTracking(true);
 }
 
+namespace {
+
+// Copies the rows of the rectangles of region from image onto the painter's
+// device when that is an image of 32-bit pixels at one pixel per pixel; false
+// when it is not.
+bool copy_rows(QPainter& p, const QImage& image, const QRegion& region)
+{
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    const QTransform t = p.deviceTransform();
+    const bool opaque_copy = target.format() == QImage::Format_RGB32;
+    if ((!opaque_copy && target.format() != QImage::Format_ARGB32_Premultiplied &&
+         target.format() != QImage::Format_ARGB32) ||
+        t.type() > QTransform::TxTranslate || target.devicePixelRatio() != 1 ||
+        image.format() != QImage::Format_RGB32)
+        return false;
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    if (QPointF(offset) != QPointF(t.dx(), t.dy()))
+        return false;
+    for (const QRect& rect : region) {
+        const QRect from = rect.intersected(image.rect());
+        const QRect to = from.translated(offset).intersected(target.rect());
+        if (to.isEmpty())
+            continue;
+        const int x = to.left() - offset.x();
+        for (int y = to.top(); y <= to.bottom(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y - offset.y())) + x;
+            auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + to.left();
+            if (opaque_copy) {
+                std::memcpy(out, in, std::size_t(to.width()) * sizeof(QRgb));
+            } else {
+                for (int i = 0; i < to.width(); ++i)
+                    out[i] = in[i] | 0xFF000000u;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The picture is copied row by row where the screen's buffer allows it:
+// drawing a large image through the painter hands it to a pool of threads
+// and waits for them.
 void ClientArea::paintEvent(QPaintEvent* e)
 {
     owner_.realise_image();
     QPainter p(this);
+    if (copy_rows(p, owner_.image_, e->region()))
+        return;
     const QRect r = e->rect();
     p.drawImage(r.topLeft(), owner_.image_, r);
 }
@@ -156,6 +206,7 @@ void Window::make_image()
     image_made_ = true;
     canvas_.before_first_use = nullptr;
     image_ = resized(image_, client_->size());
+    changed_all();
 }
 
 void Window::client_resized()
@@ -164,8 +215,10 @@ void Window::client_resized()
     if (s == client_size_)
         return;
     client_size_ = s;
-    if (image_made_)
+    if (image_made_) {
         image_ = resized(image_, s);
+        changed_all();
+    }
     if (created_) {
         FormResize();
         invalidate();
@@ -256,7 +309,9 @@ void Window::changed(const QRect& r)
 {
     if (r.isEmpty())
         return;
+    note_change(r);
     unite(dirty_, r);
+    mark_shown_cells(r);
     bool merged = false;
     for (QRect& p : pending_) {
         if (adjoin(p, r)) {
@@ -281,6 +336,83 @@ void Window::changed(const QRect& r)
     }
 }
 
+void Window::changed_all()
+{
+    all_changed_at_ = ++change_number_;
+}
+
+bool Window::change_map_fits() const
+{
+    const int columns = (image_.width() + change_column - 1) / change_column;
+    return columns == change_columns_ && last_change_.size() == std::size_t(columns) * std::size_t(image_.height());
+}
+
+void Window::note_change(const QRect& r)
+{
+    ++change_number_;
+    if (unmapped_) {
+        for (Unmapped* u = unmapped_; u; u = u->outer_)
+            unite(u->bounds_, r);
+        return;
+    }
+    if (!changes_kept_)
+        return;
+    if (!change_map_fits()) {
+        // A new size: asked again, everything counts as changed.
+        changes_kept_ = false;
+        return;
+    }
+    const QRect a = r.intersected(image_.rect());
+    if (a.isEmpty())
+        return;
+    if (a == image_.rect()) {
+        all_changed_at_ = change_number_;
+        return;
+    }
+    const int c1 = a.left() / change_column, c2 = a.right() / change_column;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        std::uint64_t* row = last_change_.data() + std::size_t(y) * std::size_t(change_columns_);
+        std::fill(row + c1, row + c2 + 1, change_number_);
+    }
+}
+
+void Window::mark_changed(const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    Unmapped* const keep = unmapped_;
+    unmapped_ = nullptr;
+    note_change(r);
+    unmapped_ = keep;
+}
+
+bool Window::changed_since(std::uint64_t number, const QRect& r)
+{
+    realise_image();
+    const int columns = (image_.width() + change_column - 1) / change_column;
+    if (!changes_kept_ || !change_map_fits()) {
+        // From now on kept; everything so far is one change.
+        changes_kept_ = true;
+        change_columns_ = columns;
+        last_change_.assign(std::size_t(columns) * std::size_t(image_.height()), 0);
+        changed_all();
+        return true;
+    }
+    if (all_changed_at_ > number)
+        return true;
+    const QRect a = r.intersected(image_.rect());
+    if (a.isEmpty())
+        return false;
+    const int c1 = a.left() / change_column, c2 = a.right() / change_column;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const std::uint64_t* row = last_change_.data() + std::size_t(y) * std::size_t(columns);
+        for (int c = c1; c <= c2; ++c)
+            if (row[c] > number)
+                return true;
+    }
+    return false;
+}
+
 namespace {
 
 QRegion region_of(const std::vector<QRect>& rects)
@@ -302,14 +434,65 @@ void Window::post_update()
     pending_.clear();
 }
 
+void Window::mark_shown_cells(const QRect& r)
+{
+    const int columns = (image_.width() + shown_cell_width - 1) / shown_cell_width;
+    const int rows = (image_.height() + shown_cell_height - 1) / shown_cell_height;
+    if (columns != shown_columns_ || rows != shown_rows_) {
+        shown_columns_ = columns;
+        shown_rows_ = rows;
+        unshown_cells_.assign(std::size_t(columns) * std::size_t(rows), 0);
+        all_unshown_ = true;
+    }
+    const QRect a = r.intersected(image_.rect());
+    if (all_unshown_ || a.isEmpty())
+        return;
+    if (a == image_.rect()) {
+        all_unshown_ = true;
+        return;
+    }
+    const int c1 = a.left() / shown_cell_width, c2 = a.right() / shown_cell_width;
+    for (int row = a.top() / shown_cell_height; row <= a.bottom() / shown_cell_height; ++row)
+        std::fill_n(unshown_cells_.begin() + std::ptrdiff_t(row) * columns + c1, c2 - c1 + 1, std::uint8_t(1));
+}
+
+QRegion Window::unshown_region() const
+{
+    // The marked cells, a column of cells at a time; too many pieces and the
+    // bounds of the drawing serve.
+    constexpr std::size_t piece_limit = 64;
+    const QRegion bounds = pending_.empty() ? QRegion(dirty_) : region_of(pending_);
+    if (all_unshown_)
+        return bounds;
+    std::vector<QRect> pieces;
+    for (int c = 0; c < shown_columns_; ++c) {
+        for (int row = 0; row < shown_rows_; ++row) {
+            if (!unshown_cells_[std::size_t(row) * std::size_t(shown_columns_) + std::size_t(c)])
+                continue;
+            const int first = row;
+            while (row + 1 < shown_rows_ &&
+                   unshown_cells_[std::size_t(row + 1) * std::size_t(shown_columns_) + std::size_t(c)])
+                ++row;
+            pieces.push_back(QRect(c * shown_cell_width, first * shown_cell_height, shown_cell_width,
+                                   (row - first + 1) * shown_cell_height)
+                                 .intersected(image_.rect()));
+            if (pieces.size() > piece_limit)
+                return bounds;
+        }
+    }
+    return region_of(pieces);
+}
+
 void Window::flush()
 {
     // The rectangles the next screen update would show; the repaint shows
     // those already handed to an update with them, or alone when none wait.
     if (!dirty_.isEmpty())
-        client_->repaint(pending_.empty() ? QRegion(dirty_) : region_of(pending_));
+        client_->repaint(unshown_region());
     dirty_ = QRect();
     pending_.clear();
+    std::fill(unshown_cells_.begin(), unshown_cells_.end(), std::uint8_t(0));
+    all_unshown_ = false;
 }
 
 void Window::set_modal_result(int r)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,9 +71,11 @@ public:
     void create();
     // The image behind the canvas is made when the canvas is first used.
     Canvas& canvas() { return canvas_; }
+    // Writing to the image past the canvas counts as a change of all of it.
     QImage& image()
     {
         realise_image();
+        changed_all();
         return image_;
     }
     QWidget* client() const { return client_; }
@@ -105,6 +108,35 @@ public:
     // The rectangles drawn on since the last screen update, waiting for the next turn of
     // the event loop (at most a few: nearby ones are merged).
     const std::vector<QRect>& pending_update() const { return pending_; }
+
+    // Changes of the image are numbered in order; change_number() is the number of the
+    // latest. changed_since(n, r) tells whether a change numbered after n may have touched
+    // r (in whole columns of change_column pixels). What came before the first question
+    // counts as changed, and so does what drawing the caller keeps account of itself
+    // (Unmapped) once it gives it back with mark_changed.
+    static constexpr int change_column = 32;
+    std::uint64_t change_number() const { return change_number_; }
+    bool changed_since(std::uint64_t number, const QRect& r);
+    void mark_changed(const QRect& r);
+    // While it lives, the window's changes are numbered but left out of changed_since;
+    // bounds() is what they reached.
+    class Unmapped {
+    public:
+        explicit Unmapped(Window& window) : window_(window), outer_(window.unmapped_)
+        {
+            window_.unmapped_ = this;
+        }
+        ~Unmapped() { window_.unmapped_ = outer_; }
+        Unmapped(const Unmapped&) = delete;
+        Unmapped& operator=(const Unmapped&) = delete;
+        const QRect& bounds() const { return bounds_; }
+
+    private:
+        friend class Window;
+        Window& window_;
+        Unmapped* outer_;
+        QRect bounds_;
+    };
 
     int modal_result() const { return modal_result_; }
     // Sets the result; any result but mrNone ends the window's modal run.
@@ -143,7 +175,12 @@ private:
     void run_paint();
     void layout_client();
     void changed(const QRect& r);
+    void changed_all();
+    void note_change(const QRect& r);
+    bool change_map_fits() const;
     void post_update();
+    void mark_shown_cells(const QRect& r);
+    QRegion unshown_region() const;
 
     QImage image_;
     Canvas canvas_;
@@ -151,6 +188,19 @@ private:
     QMenuBar* menu_bar_ = nullptr;
     QRect dirty_;
     std::vector<QRect> pending_;
+    // Cells of the picture drawn on since the last flush, so that a flush
+    // shows little more than the drawing.
+    static constexpr int shown_cell_width = 64, shown_cell_height = 8;
+    std::vector<std::uint8_t> unshown_cells_;
+    int shown_columns_ = 0, shown_rows_ = 0;
+    bool all_unshown_ = false;
+    // The number of the latest change of each column of each row (kept once asked).
+    std::uint64_t change_number_ = 0;
+    std::uint64_t all_changed_at_ = 0;
+    bool changes_kept_ = false;
+    Unmapped* unmapped_ = nullptr;
+    int change_columns_ = 0;
+    std::vector<std::uint64_t> last_change_;
     bool update_posted_ = false;
     bool image_made_ = false;
     QSize client_size_{-1, -1}; // the client size last seen by client_resized
