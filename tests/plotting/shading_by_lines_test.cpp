@@ -86,6 +86,8 @@ const std::vector<Relation>& relations()
         {"y<(x<1)+x", formula_kind::y_of_x, true}, // a comparison within the right side
         {"y<x+[y]/[2]", formula_kind::y_of_x, false},
         {"y<{sum}[k=1][3]([y]/[k])", formula_kind::y_of_x, false},
+        {"y<x+y", formula_kind::y_of_x, false},
+        {"y<{sum}[y=1][3](x)", formula_kind::y_of_x, false}, // y the control variable
         {"x>{sin}x+y", formula_kind::x_of_y, false},
         // Lattice points lie exactly on these boundaries.
         {"y<x", formula_kind::y_of_x, true},
