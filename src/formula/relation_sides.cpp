@@ -54,6 +54,8 @@ extended Tformula::evaluate_compared_side(int& err)
 
 bool Tformula::compared_side_holds(extended v, extended side) const
 {
+    if (!compiled_)
+        return false;
     extended result = 0;
     switch (ops[static_cast<std::size_t>(program_end - 1)]) {
     case glyph::less: result = v < side ? 1.0L : 0.0L; break;
