@@ -4,7 +4,8 @@
 // spacing 1 and at the default spacing on 1920 x 1080 and 2560 x 1440, beside
 // the limit measured in the same run: the relation at every lattice point
 // (the point's x and y, or R and θ, set from coordinates mapped once per
-// column and row), nothing drawn (pairs of alternating repetitions).
+// column and row), nothing drawn (pairs of alternating repetitions); and
+// y < sum_{k=1}^{2000} sin(kx)/(kk) at the default spacing on 1440 x 810.
 #include "main_window_bench.h"
 #include "pairs.h"
 #include "app/main_window.h"
@@ -173,7 +174,7 @@ void BM_BareRelation(benchmark::State& state)
 }
 
 // The three inequalities of the shading goal.
-const char* const shade_names[] = {"y<sin(x)", "x^2+y^2<4", "R<2+sin(3q)"};
+const char* const shade_names[] = {"y<sin(x)", "x^2+y^2<4", "R<2+sin(3q)", "y<sum_{k=1}^{2000} sin(kx)/(kk)"};
 
 tpointset& shaded_graph(int which)
 {
@@ -184,8 +185,15 @@ tpointset& shaded_graph(int which)
     case 1:
         return graph_of({gx, glyph::power, po, 2, pc, glyph::plus, gy, glyph::power, po, 2, pc, less, 4},
                         formula_kind::implicit);
-    default:
+    case 2:
         return graph_of({R_g, less, 2, glyph::plus, sin_g, ob, 3, glyph::times, theta_g, cb}, formula_kind::polar_R);
+    default: {
+        // A teacher's Fourier series: y < sum_{k=1}^{2000} sin(kx) / (k k).
+        constexpr int k_g = 92;
+        return graph_of({gy, less, glyph::sum, po, k_g, eq, 1, pc, po, 2, 0, 0, 0, pc, ob, po, sin_g, ob, k_g, gx,
+                         cb, pc, glyph::fraction, po, k_g, k_g, pc, cb},
+                        formula_kind::y_of_x);
+    }
     }
 }
 
@@ -201,7 +209,12 @@ void BM_ShadeBesideRelation(benchmark::State& state)
     Tformula& f = *g.formula;
     const bool polar = f.formula_kind == formula_kind::polar_R;
     bench::run_beside_limit(
-        state, 1.1, [&] { window->inequality_shade(g, *window->screen_canvas, false); },
+        state, 1.1,
+        [&] {
+            // Each paint as the first after a plot: a shading the wait cut is redone.
+            g.cut_shading.reset();
+            window->inequality_shade(g, *window->screen_canvas, false);
+        },
         [&] {
             std::vector<extended> xs;
             for (int px = 0; px < window->width(); px += spacing)
@@ -247,6 +260,7 @@ BENCHMARK(BM_Shade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRelation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadeBesideRelation)
     ->ArgsProduct({{0, 1, 2}, {1, 10}, {1920, 2560}})
+    ->Args({3, 10, 1440})
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 

@@ -137,6 +137,18 @@ public:
     extended evaluate_residual(int& err);
     // Runs the instructions; the last instruction's result, 0 after an error.
     extended run_program(int& err);
+    // Whether the program compares variable k, alone on the left, with a
+    // side that does not change with k: its last instruction is k's entry
+    // < > <= or >= a right side, and no other instruction reads or writes
+    // k's entry (sums' control variables and summands included).
+    bool compares_variable_alone(int k) const;
+    // For such a program: runs it as evaluate_relation does (one evaluation
+    // for the wait) and gives the right side of the last comparison; 0 with
+    // err 1 after a failure.
+    extended evaluate_compared_side(int& err);
+    // Whether the last comparison holds for the value v on its left and
+    // side on its right, as the program makes it.
+    bool compared_side_holds(extended v, extended side) const;
     // While on, a sine or cosine in radians whose argument has the bits it
     // had at an earlier run of the same instruction gives the value it gave
     // then, bit for bit. For a scan of a lattice, which meets the value of

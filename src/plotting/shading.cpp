@@ -40,6 +40,20 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
         columns.push_back({px, getx(px)});
     });
 
+    // "y OP f(x)" (or "x OP f(y)") with a right side that does not read the
+    // variable on the left: the right side is evaluated once for each column
+    // (each row) and compared at each of its points.
+    struct Tside {
+        bool made = false;
+        int err = 0;
+        extended value = 0;
+    };
+    const int left_side = kind == formula_kind::y_of_x   ? variable_index::y
+                          : kind == formula_kind::x_of_y ? variable_index::x
+                                                         : -1;
+    const int alone = left_side >= 0 && f.compares_variable_alone(left_side) ? left_side : -1;
+    const bool by_columns = alone == variable_index::y;
+
     // The relation at every lattice point, the point given to the formula by
     // set_point (false: the point is skipped); dot draws a dot, gap marks a
     // lattice point without one (and the end of a row).
@@ -68,17 +82,33 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
             });
             return;
         }
+        std::vector<Tside> column_sides(by_columns ? columns.size() : 0);
         for_each_lattice_position(height(), graph.shade_dy, spacing, [&](std::int32_t py) {
             if (cut_now)
                 return;
             const extended y = gety(py);
-            for (const Tcolumn& column : columns) {
+            Tside row_side;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const Tcolumn& column = columns[i];
                 bool holds_here = false;
                 maths_error = 0;
                 if (set_point(column.x, y)) {
                     const long refused = wait_bound::events.refused;
                     int err = 0;
-                    const bool holds = f.evaluate_relation(err);
+                    bool holds = false;
+                    if (alone < 0) {
+                        holds = f.evaluate_relation(err);
+                    } else {
+                        // The side of this column (or row), made where the
+                        // lattice first needs it.
+                        Tside& side = by_columns ? column_sides[i] : row_side;
+                        if (!side.made) {
+                            side.value = f.evaluate_compared_side(side.err);
+                            side.made = true;
+                        }
+                        err = side.err;
+                        holds = err == 0 && f.compared_side_holds(f.variable_value(alone), side.value);
+                    }
                     if (err != 0 && wait_bound::events.refused != refused) {
                         cut_now = true;
                         break;

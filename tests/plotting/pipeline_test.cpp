@@ -419,8 +419,9 @@ TEST_F(Pipeline, OrdinarySumsPlotPointForPointAsTheFormulaGivesThem)
 
 TEST_F(Pipeline, AShadingCutByTheDeadlineIsPaintedAsFarAsItGotUntilTheNextPlot)
 {
-    // 100 000 passes a lattice point: every point reads the clock.
-    const std::string notation = "y<{sum}[k=1][100000]([x]/[100000])";
+    // 100 000 passes a lattice point: every point reads the clock (the
+    // right side reads y, so that every point evaluates it).
+    const std::string notation = "y<0y+{sum}[k=1][100000]([x]/[100000])";
     form.shading_spacing = 10;
     script.allow_information_boxes();
     const auto dots = [&](const tpointset& g) {
