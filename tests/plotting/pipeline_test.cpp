@@ -424,14 +424,6 @@ TEST_F(Pipeline, AShadingCutByTheDeadlineIsPaintedAsFarAsItGotUntilTheNextPlot)
     const std::string notation = "y<0y+{sum}[k=1][100000]([x]/[100000])";
     form.shading_spacing = 10;
     script.allow_information_boxes();
-    const auto dots = [&](const tpointset& g) {
-        std::vector<std::pair<int, int>> at;
-        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
-            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing)
-                if (pixel(px, py) == g.pen.colour)
-                    at.emplace_back(px, py);
-        return at;
-    };
     std::vector<std::pair<int, int>> cut;
     set_view(200, 100, -6, 6, -4, 4);
     tpointset& g = plot(notation);
@@ -445,32 +437,18 @@ TEST_F(Pipeline, AShadingCutByTheDeadlineIsPaintedAsFarAsItGotUntilTheNextPlot)
         const std::size_t made = g.cut_shading->size;
         EXPECT_GT(made, 5u);
         EXPECT_LT(made, 40u);
-        cut = dots(g);
+        cut = lattice_dots(g);
         form.canvas().fill_rect(0, 0, form.canvas().width(), form.canvas().height());
         const long refused = wait_bound::events.refused;
         const long readings = clock.readings();
         form.inequality_shade(g, *form.screen_canvas, false);
         EXPECT_EQ(clock.readings(), readings + 1) << "a later paint reads the clock as it starts, and evaluates nothing";
         EXPECT_EQ(wait_bound::events.refused, refused);
-        EXPECT_EQ(dots(g), cut) << "the same dots";
+        EXPECT_EQ(lattice_dots(g), cut) << "the same dots";
 
         // The lattice points in order, rows first, as far as the cut: a dot
         // where the relation is false.
-        std::unique_ptr<Tformula> direct(formula(notation));
-        std::vector<std::pair<int, int>> expected;
-        std::size_t points = 0;
-        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
-            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing) {
-                if (points++ >= made)
-                    continue;
-                direct->set_variable(variable_index::x, form.getx(px));
-                direct->set_variable(variable_index::y, form.gety(py));
-                int err = 0;
-                const bool holds = direct->evaluate_relation(err);
-                ASSERT_EQ(err, 0);
-                if (!holds)
-                    expected.emplace_back(px, py);
-            }
+        const auto expected = direct_dots(notation, g, made);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(cut, expected);
     }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plot_test {
@@ -89,6 +91,37 @@ protected:
             for (int y = top; y <= bottom; ++y)
                 n += form.canvas().pixel(x, y) == c;
         return n;
+    }
+
+    // The lattice points of the graph's shading in its pen colour, rows first.
+    std::vector<std::pair<int, int>> lattice_dots(const tpointset& g)
+    {
+        std::vector<std::pair<int, int>> at;
+        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
+            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing)
+                if (pixel(px, py) == g.pen.colour)
+                    at.emplace_back(px, py);
+        return at;
+    }
+    // The first `points` lattice points of the graph's shading, rows first,
+    // where the relation evaluated directly is false (each must evaluate).
+    std::vector<std::pair<int, int>> direct_dots(const std::string& notation, const tpointset& g,
+                                                 std::size_t points)
+    {
+        std::unique_ptr<Tformula> direct(formula(notation));
+        std::vector<std::pair<int, int>> expected;
+        std::size_t at = 0;
+        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
+            for (int px = g.shade_dx; px < form.width() && at < points; px += form.shading_spacing, ++at) {
+                direct->set_variable(variable_index::x, form.getx(px));
+                direct->set_variable(variable_index::y, form.gety(py));
+                int err = 0;
+                const bool holds = direct->evaluate_relation(err);
+                EXPECT_EQ(err, 0) << px << ", " << py;
+                if (!holds)
+                    expected.emplace_back(px, py);
+            }
+        return expected;
     }
 
     support::ScriptedDialogs script;

@@ -193,14 +193,6 @@ TEST_F(ShadingByLines, ACutAtAColumnKeepsTheLatticeOrderUntilTheNextPlot)
     const std::string notation = "y<{sum}[k=1][100000]([x]/[100000])";
     set_view(600, 100, -6, 6, -4, 4);
     form.shading_spacing = 10;
-    const auto dots = [&](const tpointset& g) {
-        std::vector<std::pair<int, int>> at;
-        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
-            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing)
-                if (pixel(px, py) == g.pen.colour)
-                    at.emplace_back(px, py);
-        return at;
-    };
     tpointset& g = unplotted(notation, formula_kind::y_of_x);
     ASSERT_EQ(lattice_columns(g), 60);
     {
@@ -212,7 +204,7 @@ TEST_F(ShadingByLines, ACutAtAColumnKeepsTheLatticeOrderUntilTheNextPlot)
         // Cut within the first row.
         EXPECT_GT(made, 30u);
         EXPECT_LT(made, 45u);
-        const auto cut = dots(g);
+        const auto cut = lattice_dots(g);
 
         // Painted again: the same dots, nothing evaluated.
         clear();
@@ -221,25 +213,11 @@ TEST_F(ShadingByLines, ACutAtAColumnKeepsTheLatticeOrderUntilTheNextPlot)
         form.inequality_shade(g, *form.screen_canvas, false);
         EXPECT_EQ(clock.readings(), readings + 1);
         EXPECT_EQ(wait_bound::events.refused, refused);
-        EXPECT_EQ(dots(g), cut);
+        EXPECT_EQ(lattice_dots(g), cut);
 
         // The lattice points in order as far as the cut, dotted where the
         // relation is false.
-        std::unique_ptr<Tformula> direct(formula(notation));
-        std::vector<std::pair<int, int>> expected;
-        std::size_t points = 0;
-        for (int py = g.shade_dy; py < form.height(); py += form.shading_spacing)
-            for (int px = g.shade_dx; px < form.width(); px += form.shading_spacing) {
-                if (points++ >= made)
-                    continue;
-                direct->set_variable(variable_index::x, form.getx(px));
-                direct->set_variable(variable_index::y, form.gety(py));
-                int err = 0;
-                const bool holds = direct->evaluate_relation(err);
-                ASSERT_EQ(err, 0);
-                if (!holds)
-                    expected.emplace_back(px, py);
-            }
+        const auto expected = direct_dots(notation, g, made);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(cut, expected);
     }
