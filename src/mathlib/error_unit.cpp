@@ -269,38 +269,42 @@ bool guarded(int number, const QString& message, const std::function<void()>& ac
     return guarded(number, no_more_info, message, action, recovery);
 }
 
-bool guarded(int number, const QString& more_info, const QString& message,
-             const std::function<void()>& action, const std::function<void()>& recovery)
+namespace {
+
+// Runs action; on an error other than a fatal one, shows box number and
+// runs recovery. A file error's reason heads the more-info text when asked.
+bool run_guarded(int number, const QString& more_info, const QString& message, const std::function<void()>& action,
+                 const std::function<void()>& recovery, bool file_reason)
 {
+    QString info = more_info;
     try {
         action();
         return true;
+    } catch (const EInOutError& failure) {
+        if (file_reason) {
+            const QString reason = QString::fromStdString(failure.what());
+            info = more_info == no_more_info ? reason : reason + QStringLiteral("\n") + more_info;
+        }
     } catch (const EFatalError&) {
         throw;
     } catch (...) {
     }
-    information_box(number, more_info, message);
+    information_box(number, info, message);
     if (recovery)
         recovery();
     return false;
 }
 
+} // namespace
+
+bool guarded(int number, const QString& more_info, const QString& message,
+             const std::function<void()>& action, const std::function<void()>& recovery)
+{
+    return run_guarded(number, more_info, message, action, recovery, false);
+}
+
 bool guarded_file(int number, const QString& more_info, const QString& message,
                   const std::function<void()>& action, const std::function<void()>& recovery)
 {
-    try {
-        action();
-        return true;
-    } catch (const EInOutError& failure) {
-        const QString reason = QString::fromStdString(failure.what());
-        information_box(number, more_info == no_more_info ? reason : reason + QStringLiteral("\n") + more_info,
-                        message);
-    } catch (const EFatalError&) {
-        throw;
-    } catch (...) {
-        information_box(number, more_info, message);
-    }
-    if (recovery)
-        recovery();
-    return false;
+    return run_guarded(number, more_info, message, action, recovery, true);
 }
