@@ -136,6 +136,14 @@ TEST_F(FailingAssignmentReopened, ShowsTheErrorAndDeleteGivesTheValueFromBeforeT
         std::vector<Failing> mended;     // plotted after the delete, with these slopes
         std::vector<Failing> still_failing;
     };
+    // c = 2b, b = ln(a - 1) failing, with b = 2.5 before.
+    const auto chain = [this] {
+        new_equation("y=bx");
+        new_equation("y=cx");
+        give("b", "2.5");
+        new_equation("c=2b");
+        new_equation("b={ln}(a-1)");
+    };
     const std::vector<Document> documents = {
         {"a single assignment",
          [this] {
@@ -148,25 +156,13 @@ TEST_F(FailingAssignmentReopened, ShowsTheErrorAndDeleteGivesTheValueFromBeforeT
          {{"b", 2.5L, "y=bx"}},
          {}},
         {"a chain, its first link deleted",
-         [this] {
-             new_equation("y=bx");
-             new_equation("y=cx");
-             give("b", "2.5");
-             new_equation("c=2b");
-             new_equation("b={ln}(a-1)");
-         },
+         chain,
          {{"b", 2.5L, "y=bx"}, {"c", 5, "y=cx"}},
          "b={ln}(a-1)",
          {{"b", 2.5L, "y=bx"}, {"c", 5, "y=cx"}},
          {}},
         {"a chain, its last link deleted",
-         [this] {
-             new_equation("y=bx");
-             new_equation("y=cx");
-             give("b", "2.5");
-             new_equation("c=2b");
-             new_equation("b={ln}(a-1)");
-         },
+         chain,
          {{"b", 2.5L, "y=bx"}, {"c", 5, "y=cx"}},
          "c=2b",
          {{"c", 5, "y=cx"}},

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/jpeg.h"
 #include "shapes/chalk.h"
+#include "support/before_replace.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,15 +55,7 @@ void make_link(const QString& target, const QString& name)
         << name.toStdString();
 }
 
-// The hook run just before a written file takes its name, removed with
-// the object.
-class BeforeReplace {
-public:
-    explicit BeforeReplace(Tbefore_replace hook) { set_before_replace(std::move(hook)); }
-    ~BeforeReplace() { set_before_replace({}); }
-    BeforeReplace(const BeforeReplace&) = delete;
-    BeforeReplace& operator=(const BeforeReplace&) = delete;
-};
+using support::BeforeReplace;
 
 const QString save_advice = QStringLiteral(
     "Make sure the directory you are saving to exists and you are not trying to save to a write protected file.");

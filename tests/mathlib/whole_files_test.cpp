@@ -1,6 +1,7 @@
 #include "mathlib/whole_files.h"
 
 #include "mathlib/errors.h"
+#include "support/before_replace.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -76,15 +77,7 @@ private:
     mode_t old_;
 };
 
-// The hook run before the new file takes the target's place, removed with
-// the object.
-class BeforeReplace {
-public:
-    explicit BeforeReplace(Tbefore_replace hook) { set_before_replace(std::move(hook)); }
-    ~BeforeReplace() { set_before_replace({}); }
-    BeforeReplace(const BeforeReplace&) = delete;
-    BeforeReplace& operator=(const BeforeReplace&) = delete;
-};
+using support::BeforeReplace;
 
 TEST_F(WholeFiles, WritesTheBytesInPlaceOfTheOldFile)
 {
