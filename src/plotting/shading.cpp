@@ -58,6 +58,12 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
     // set_point (false: the point is skipped); dot draws a dot, gap marks a
     // lattice point without one (and the end of a row).
     const auto shade = [&](auto&& set_point, auto&& dot, auto&& gap) {
+        const auto put = [&](bool on, std::int32_t px, std::int32_t py) {
+            if (on)
+                dot(px, py);
+            else
+                gap();
+        };
         std::size_t at = 0;
         bool shaded = false;
         if (cut) {
@@ -73,10 +79,7 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
                         ++turn;
                     }
                     ++at;
-                    if (shaded)
-                        dot(column.px, py);
-                    else
-                        gap();
+                    put(shaded, column.px, py);
                 }
                 gap();
             });
@@ -121,10 +124,7 @@ void TForm2::inequality_shade(tpointset& graph, Tpapercanvas& canvas, bool erase
                     results.turns.push_back(at);
                 }
                 ++at;
-                if (shaded)
-                    dot(column.px, py);
-                else
-                    gap();
+                put(shaded, column.px, py);
             }
             gap();
         });
